@@ -1,0 +1,23 @@
+#pragma once
+
+#include "program_folder.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace files {
+
+enum class VehicleListResult {
+    AllRead,
+    Missing,  // the program cannot go on without it
+    Failed,   // unreadable: the names handed over so far stay with the caller
+};
+
+// Hands the names of the game's vehicle list to `take` one at a time, in file
+// order, each as soon as its line is read. Every line is one name, spaces and
+// empty lines included.
+VehicleListResult readVehicleList(const QString& programFolder, Game game,
+                                  const std::function<void(const QString&)>& take);
+
+}  // namespace files

@@ -1,0 +1,177 @@
+#include "colour_file_rewriter.h"
+
+#include "test_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using test::GameFolder;
+
+namespace {
+
+RewriteResult rewrite(const GameFolder& game, const QString& vehicle, const QString& line) {
+    return RewriteColourFile(game.colourFileJoined(), game.gameFolder(), vehicle, line);
+}
+
+QByteArray rewritten(const QByteArray& original, const QString& vehicle, const QString& line) {
+    GameFolder game;
+    test::writeBytes(game.colourFile(), original);
+    EXPECT_EQ(rewrite(game, vehicle, line), RewriteResult::Success);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    return test::readBytes(game.colourFile());
+}
+
+}  // namespace
+
+struct MatchCase {
+    const char* name;
+    QByteArray line;
+    bool replaced;
+};
+
+class LineMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(LineMatch, ReplacesOnlyTheVehiclesOwnLine) {
+    const MatchCase& c = GetParam();
+    const QByteArray original = "before\r\n" + c.line + "\r\nafter\r\n";
+    const QByteArray expected =
+        "before\r\n" + (c.replaced ? QByteArray("N,1,2,") : c.line) + "\r\nafter\r\n";
+    EXPECT_EQ(rewritten(original, "N", "N,1,2,"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineMatch,
+    ::testing::Values(MatchCase{"NameAlone", "N", true}, MatchCase{"Comma", "N,0,0,", true},
+                      MatchCase{"Space", "N 0 0", true}, MatchCase{"Tab", "N\t0,0", true},
+                      MatchCase{"Digit", "N2,0,0", false}, MatchCase{"Letter", "Nx,0,0", false},
+                      MatchCase{"Underscore", "N_,0", false}, MatchCase{"Hyphen", "N-,0", false},
+                      MatchCase{"OtherCase", "n,0,0", false},
+                      MatchCase{"SpaceInFront", " N,0,0", false}, MatchCase{"Shorter", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RewriteColourFile, ChangesTheVehiclesLinesAndNothingElseByteForByte) {
+    // Laid out like the games' own file: comments, tabs, a vehicle on two lines,
+    // a name that starts another, unmapped bytes, and a last line without its end.
+    const QByteArray original =
+        "# carcols.dat\r\n"
+        "col\r\n"
+        "0,0,0\t\t# 0 black\r\n"
+        "end\r\n"
+        "\r\n"
+        "car\r\n"
+        "landstal, 4,1, 123,1\r\n"
+        "banshee,\t1,1, 3,3\r\n"
+        "banshee2, 7,7\r\n"
+        "\xc0\xff junk \x80\r\n"
+        "banshee\r\n"
+        "end";
+    const QByteArray expected =
+        "# carcols.dat\r\n"
+        "col\r\n"
+        "0,0,0\t\t# 0 black\r\n"
+        "end\r\n"
+        "\r\n"
+        "car\r\n"
+        "landstal, 4,1, 123,1\r\n"
+        "banshee,0,12,\r\n"
+        "banshee2, 7,7\r\n"
+        "\xc0\xff junk \x80\r\n"
+        "banshee,0,12,\r\n"
+        "end\r\n";
+    EXPECT_EQ(rewritten(original, "banshee", "banshee,0,12,"), expected);
+}
+
+struct EndingCase {
+    const char* name;
+    QByteArray original;
+    QByteArray expected;
+};
+
+class Endings : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(Endings, BecomeCrLf) {
+    EXPECT_EQ(rewritten(GetParam().original, "N", "N,5,5,"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Endings,
+    ::testing::Values(EndingCase{"Empty", "", ""},
+                      EndingCase{"LoneCr", "a\rN,1\rb\r", "a\r\nN,5,5,\r\nb\r\n"},
+                      EndingCase{"LfOnlyIsOneLine", "a\nN,1\n", "a\nN,1\n\r\n"},
+                      EndingCase{"LfOnlyStartingWithTheName", "N,1\nb\n", "N,5,5,\r\n"},
+                      EndingCase{"NoExtraLineAfterFinalEnd", "a\r\n", "a\r\n"},
+                      EndingCase{"EmptyLinesStay", "\r\n\r\nN\r\n", "\r\n\r\nN,5,5,\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RewriteColourFile, EmptyNameMatchesNothing) {
+    const QByteArray original = ",0,0\r\n\r\nN,1\r\n";
+    EXPECT_EQ(rewritten(original, "", ",1,1,"), original);
+}
+
+TEST(RewriteColourFile, StreamsALineLongerThanAnyBuffer) {
+    const QByteArray tail(3 * 1024 * 1024 + 17, 'x');
+    EXPECT_EQ(rewritten("M,1\n" + tail, "N", "N,1,"), "M,1\n" + tail + "\r\n");
+    EXPECT_EQ(rewritten("N,1\n" + tail + "\rnext", "N", "N,1,"), "N,1,\r\nnext\r\n");
+}
+
+TEST(RewriteColourFile, OverwritesALeftoverTemporaryFile) {
+    GameFolder game;
+    test::writeBytes(game.colourFile(), "N,1\r\n");
+    test::writeBytes(game.tempFile(), QByteArray(10000, 'z'));
+    ASSERT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::Success);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "N,2,\r\n");
+    EXPECT_FALSE(test::exists(game.tempFile()));
+}
+
+TEST(RewriteColourFile, AMissingGameOrDataFolderIsAPathFailureAndCreatesNothing) {
+    GameFolder noData(false);
+    EXPECT_EQ(rewrite(noData, "N", "N,1,"), RewriteResult::PathFailure);
+    EXPECT_EQ(QDir(noData.gameFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+
+    GameFolder game;
+    const QString missing = game.root() + "/nowhere";
+    EXPECT_EQ(RewriteColourFile(missing + "\\data\\carcols.dat", missing, "N", "N,1,"),
+              RewriteResult::PathFailure);
+    EXPECT_FALSE(test::exists(missing));
+}
+
+TEST(RewriteColourFile, AMissingColourFileIsAnOtherFailure) {
+    GameFolder game;
+    EXPECT_EQ(rewrite(game, "N", "N,1,"), RewriteResult::OtherFailure);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    EXPECT_FALSE(test::exists(game.colourFile()));
+}
+
+TEST(RewriteColourFile, LeavesAReadOnlyColourFileAsItIs) {
+    GameFolder game;
+    test::writeBytes(game.colourFile(), "N,1\r\nM,2\r\n");
+    ASSERT_TRUE(QFile::setPermissions(game.colourFile(), QFile::ReadOwner | QFile::ReadGroup));
+    // Holds for root too: the permission bits decide, not what the user may do.
+    EXPECT_EQ(rewrite(game, "N", "N,7,"), RewriteResult::OtherFailure);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "N,1\r\nM,2\r\n");
+    EXPECT_EQ(test::readBytes(game.tempFile()), "N,7,\r\nM,2\r\n");
+}
+
+TEST(RewriteColourFile, ALaterCallAfterAFailureRunsAllStepsAgain) {
+    GameFolder game;
+    // A folder where the temporary file should go: the copy cannot start.
+    ASSERT_TRUE(QDir().mkpath(game.tempFile()));
+    test::writeBytes(game.colourFile(), "N,1\r\n");
+    EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::OtherFailure);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "N,1\r\n");
+
+    ASSERT_TRUE(QDir(game.tempFile()).removeRecursively());
+    EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::Success);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "N,2,\r\n");
+
+    // A missing colour file put back is found again, too.
+    ASSERT_TRUE(QFile::remove(game.colourFile()));
+    EXPECT_EQ(rewrite(game, "N", "N,3,"), RewriteResult::OtherFailure);
+    test::writeBytes(game.colourFile(), "N,2,\r\n");
+    EXPECT_EQ(rewrite(game, "N", "N,3,"), RewriteResult::Success);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "N,3,\r\n");
+}

@@ -1,0 +1,111 @@
+#include "paint_job.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace core;
+
+namespace {
+
+const QString kBlack = u"Чёрный цвет"_qs;
+const QString kWhite = u"Белый цвет"_qs;
+const QString kLightBlue = u"Голубой цвет"_qs;
+const QString kReds = u"Оттенки красного"_qs;
+
+// A loaded paint shop with a vehicle picked.
+PaintJob loadedJob(const QString& vehicle) {
+    PaintJob job;
+    job.variantNumber = 1;
+    job.vehicleToken = vehicleToken(vehicle);
+    return job;
+}
+
+void add(PaintJob& job, const QString& colour1, const QString& token1, const QString& colour2,
+         const QString& token2, const QString& vehicle) {
+    job.colourToken1 = token1;
+    job.colourToken2 = token2;
+    VariantChoice choice;
+    choice.colour1 = colour1;
+    choice.colour2 = colour2;
+    AddVariant(job, choice, vehicle);
+}
+
+}  // namespace
+
+struct ValidateCase {
+    const char* name;
+    VariantChoice choice;
+    VariantWarning expected;
+};
+
+class ValidateVariantOrder : public ::testing::TestWithParam<ValidateCase> {};
+
+TEST_P(ValidateVariantOrder, ReportsTheFirstIncompleteChoice) {
+    EXPECT_EQ(ValidateVariant(GetParam().choice), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ValidateVariantOrder,
+    ::testing::Values(
+        ValidateCase{"NothingChosen", {"", "", false, "", false, ""}, VariantWarning::NoColour},
+        ValidateCase{
+            "ColourBeforeShade", {kReds, "", true, "", false, ""}, VariantWarning::NoColour},
+        ValidateCase{
+            "SecondColourMissing", {kBlack, "", false, "", false, ""}, VariantWarning::NoColour},
+        ValidateCase{
+            "ShadeOfSlot2Missing", {kBlack, kReds, false, "", true, ""}, VariantWarning::NoShade},
+        ValidateCase{
+            "BothShadesMissing", {kReds, kReds, true, "", true, ""}, VariantWarning::NoShade},
+        ValidateCase{
+            "BasicColoursPass", {kBlack, kWhite, false, "", false, ""}, VariantWarning::None},
+        ValidateCase{"DisabledShadeListPassesWhateverItsText",
+                     {kBlack, kWhite, false, "", false, "x"},
+                     VariantWarning::None},
+        ValidateCase{"ShadesPicked", {kReds, kReds, true, "12", true, "20"}, VariantWarning::None},
+        // No trimming: a single space is not empty.
+        ValidateCase{"SpaceIsNotEmpty", {" ", " ", false, "", false, ""}, VariantWarning::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddVariant, BuildsTheLineAndTheSummaryOfTheWorkedExample) {
+    PaintJob job = loadedJob("N");
+    add(job, kBlack, "0,", kReds, "12,", "N");
+    EXPECT_EQ(job.line, u"N,0,12,");
+    EXPECT_EQ(job.summary, u"N, Чёрный цвет, Оттенки красного, ");
+    EXPECT_EQ(job.vehicle, u"N");
+    EXPECT_EQ(job.variantNumber, 2);
+
+    add(job, kWhite, "1,", kLightBlue, "2,", "N");
+    EXPECT_EQ(job.line, u"N,0,12,1,2,");
+    EXPECT_EQ(job.summary, u"N, Чёрный цвет, Оттенки красного, Белый цвет, Голубой цвет, ");
+    EXPECT_EQ(job.variantNumber, 3);
+}
+
+TEST(AddVariant, KeepsTheFirstVehicleWhenAnotherIsPickedLater) {
+    PaintJob job = loadedJob("banshee");
+    add(job, kBlack, "0,", kWhite, "1,", "banshee");
+    job.vehicleToken = vehicleToken("infernus");
+    add(job, kBlack, "0,", kWhite, "1,", "infernus");
+    EXPECT_EQ(job.line, u"banshee,0,1,0,1,");
+    EXPECT_EQ(job.summary, u"banshee, Чёрный цвет, Белый цвет, Чёрный цвет, Белый цвет, ");
+    EXPECT_EQ(job.vehicle, u"banshee");
+}
+
+TEST(AddVariant, AnEmptyVehicleNameStartsWithALoneComma) {
+    PaintJob job = loadedJob("");
+    add(job, kBlack, "0,", kWhite, "1,", "");
+    EXPECT_EQ(job.line, u",0,1,");
+    EXPECT_EQ(job.summary, u", Чёрный цвет, Белый цвет, ");
+    EXPECT_TRUE(job.vehicle.isEmpty());
+}
+
+TEST(AddVariant, TheCounterStopsAtItsTopInsteadOfRestartingThePaintJob) {
+    PaintJob job = loadedJob("N");
+    add(job, kBlack, "0,", kWhite, "1,", "N");
+    job.variantNumber = std::numeric_limits<qint16>::max() - 1;
+    for (int i = 0; i < 4; ++i) {
+        add(job, kWhite, "1,", kWhite, "1,", "N");
+    }
+    EXPECT_EQ(job.variantNumber, std::numeric_limits<qint16>::max());
+    EXPECT_EQ(job.line, u"N,0,1,1,1,1,1,1,1,1,1,");
+}

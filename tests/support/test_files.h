@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace test {
+
+// Whole-file helpers on native paths, for setting up and checking fixtures.
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+bool exists(const QString& path);
+
+// A game folder laid out in a temporary folder: <root>/game/data/carcols.dat.
+class GameFolder {
+  public:
+    explicit GameFolder(bool withData = true);
+
+    QString root() const { return m_dir.path(); }
+    // As the program joins it: the game folder followed by "\data\carcols.dat".
+    QString gameFolder() const { return m_dir.path() + QStringLiteral("/game"); }
+    QString colourFileJoined() const {
+        return gameFolder() + QStringLiteral("\\data\\carcols.dat");
+    }
+    QString colourFile() const { return gameFolder() + QStringLiteral("/data/carcols.dat"); }
+    QString tempFile() const { return gameFolder() + QStringLiteral("/data/carcols_mod.dat"); }
+    QString dataFolder() const { return gameFolder() + QStringLiteral("/data"); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace test

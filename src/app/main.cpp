@@ -1,0 +1,25 @@
+#include "system_desktop.h"
+#include "welcome_window.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+
+    // The standard buttons of the boxes speak the system's language, as the
+    // platform's own boxes do.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslations);
+    }
+
+    ui::SystemDesktop desktop;
+    auto* welcome = new ui::форма_Привет(desktop, QCoreApplication::applicationDirPath());
+    welcome->Load();
+    welcome->showCentred();
+    return QApplication::exec();
+}

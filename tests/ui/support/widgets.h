@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+// The window's control by its name; fails the test when there is none.
+template <typename W>
+W* control(const QWidget* window, const QString& name) {
+    W* widget = window->findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << "no control " << name.toStdString();
+    return widget;
+}
+
+// The open top-level window of that name, or null.
+QWidget* topLevel(const QString& name);
+
+// As a user does it: a mouse click on the button.
+void click(QAbstractButton* button);
+// Opens the list and clicks the item with that text.
+void pick(QComboBox* list, const QString& text);
+QStringList items(const QComboBox* list);
+
+// Lets deferred deletions happen, as the event loop would.
+void settle();
+
+}  // namespace test

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -95,6 +96,45 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
     button->setToolTip(tooltip);
     button->setAutoDefault(false);
     return button;
+}
+
+namespace {
+
+// The space a push button's frame and margins take around its caption.
+constexpr int kButtonPadding = 8;
+
+bool fits(const QFont& font, const QString& text, QSize room, bool wrap) {
+    const int flags = wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+void fitFont(QWidget* widget, const QString& text, QSize room, bool wrap) {
+    constexpr qreal kSmallest = 6.0;
+    QFont font = widget->font();
+    bool changed = false;
+    while (font.pointSizeF() > kSmallest && !fits(font, text, room, wrap)) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        changed = true;
+    }
+    if (changed) {
+        widget->setFont(font);
+    }
+}
+
+}  // namespace
+
+void fitCaptionsToBoxes(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            fitFont(label, label->text(), label->size(), label->wordWrap());
+        }
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QSize room = button->size() - QSize(kButtonPadding, kButtonPadding / 2);
+        fitFont(button, button->text(), room, false);
+    }
 }
 
 void setOptionStates(QButtonGroup* group, QPushButton* first, bool firstOn, QPushButton* second,

@@ -45,6 +45,11 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 void setOptionStates(QButtonGroup* group, QPushButton* first, bool firstOn, QPushButton* second,
                      bool secondOn);
 
+// The boxes of the tables were measured in the classic 8-point interface font.
+// Where a wider font would not fit a caption in its box, that control's font is
+// stepped down until the whole caption shows; places and sizes stay exact.
+void fitCaptionsToBoxes(QWidget* window);
+
 // Adds items and leaves nothing selected: Qt selects the first item added to an
 // empty list, the windows show none.
 void addItemUnselected(QComboBox* list, const QString& item);

@@ -121,6 +121,7 @@ const Message kNoShade{u"Не выбран один из оттенков!"_qs, 
     setTabOrder(комбо_оттенки1, комбо_оттенки2);
     setTabOrder(комбо_оттенки2, метка_что_выходит);
     кнопка_отменить->setFocus();
+    fitCaptionsToBoxes(this);
 
     // A list's Click is a pick by the user, with the mouse or the keyboard.
     connect(Combo1, &QComboBox::activated, this, &форма_покраски::Combo1_Click);

@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +124,7 @@ QString trimSpaces(const QString& text) {
     setTabOrder(кнопка_выбери_путь_к_карколсу, оптион_вайс_сити);
     setTabOrder(оптион_вайс_сити, оптион_гта_3);
     кнопка_продолжить->setFocus();
+    fitCaptionsToBoxes(this);
 
     connect(кнопка_выбери_путь_к_карколсу, &QPushButton::clicked, this,
             &форма_Привет::кнопка_выбери_путь_к_карколсу_Click);

@@ -28,13 +28,15 @@ void pick(QComboBox* list, const QString& text) {
     const int row = list->findText(text, Qt::MatchExactly);
     ASSERT_GE(row, 0) << "no item \"" << text.toStdString() << "\" in "
                       << list->objectName().toStdString();
+    // Open the list, move to the item and take it with Enter. (A mouse release
+    // right after the list opens is ignored by Qt, as a double click would be.)
     list->showPopup();
     QAbstractItemView* view = list->view();
     const QModelIndex index = list->model()->index(row, list->modelColumn());
-    view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    view->setCurrentIndex(index);
+    QTest::keyClick(view, Qt::Key_Return);
     ASSERT_EQ(list->currentIndex(), row);
+    ASSERT_FALSE(view->isVisible()) << "the list stayed open";
 }
 
 QStringList items(const QComboBox* list) {

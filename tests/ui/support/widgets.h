@@ -22,7 +22,7 @@ QWidget* topLevel(const QString& name);
 
 // As a user does it: a mouse click on the button.
 void click(QAbstractButton* button);
-// Opens the list and clicks the item with that text.
+// Opens the list and takes the item with that text, as a user does.
 void pick(QComboBox* list, const QString& text);
 QStringList items(const QComboBox* list);
 

@@ -24,6 +24,10 @@ QComboBox* makeList(QWidget* parent, const char16_t* name, const QString& toolti
     list->setToolTip(tooltip);
     list->setEditable(false);
     list->setEnabled(enabled);
+    // A drop-down below its box with eight rows, as desktop lists open, rather
+    // than a menu over the whole screen.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    list->setMaxVisibleItems(8);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "system_desktop.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -76,8 +77,10 @@ std::optional<QString> SystemDesktop::pickFolder(WId owner, const QString& promp
 #ifdef Q_OS_WIN
     return shellPickFolder(owner, prompt);
 #else
+    // Nothing is preselected: the picker starts from the user's home, not from
+    // wherever the program happened to be started.
     const QString folder = QFileDialog::getExistingDirectory(
-        QWidget::find(owner), prompt, QString(),
+        QWidget::find(owner), prompt, QDir::homePath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         return std::nullopt;

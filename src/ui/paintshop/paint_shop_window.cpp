@@ -265,13 +265,7 @@ void форма_покраски::комбо_оттенки2_Click() {
 }
 
 void форма_покраски::комбо_цвет1_Click() {
-    active_colour_list = комбо_цвет1;
-    active_colour_box = тхт_цвет1;
-    active_shade_list = комбо_оттенки1;
-    ApplyBasicColour();
-    if (const auto range = core::colour_catalogue::shadeGroupOf(комбо_цвет1->currentText())) {
-        FillShadeList1(*range);
-    }
+    ColourPicked(комбо_цвет1, тхт_цвет1, комбо_оттенки1, &форма_покраски::FillShadeList1);
 }
 
 void форма_покраски::FillShadeList1(core::ShadeRange range) {
@@ -289,12 +283,17 @@ void форма_покраски::ApplyBasicColour() {
 }
 
 void форма_покраски::комбо_цвет2_Click() {
-    active_colour_list = комбо_цвет2;
-    active_colour_box = тхт_цвет2;
-    active_shade_list = комбо_оттенки2;
+    ColourPicked(комбо_цвет2, тхт_цвет2, комбо_оттенки2, &форма_покраски::FillShadeList2);
+}
+
+void форма_покраски::ColourPicked(QComboBox* colourList, QLineEdit* colourBox, QComboBox* shadeList,
+                                  void (форма_покраски::*fillShadeList)(core::ShadeRange)) {
+    active_colour_list = colourList;
+    active_colour_box = colourBox;
+    active_shade_list = shadeList;
     ApplyBasicColour();
-    if (const auto range = core::colour_catalogue::shadeGroupOf(комбо_цвет2->currentText())) {
-        FillShadeList2(*range);
+    if (const auto range = core::colour_catalogue::shadeGroupOf(colourList->currentText())) {
+        (this->*fillShadeList)(*range);
     }
 }
 

@@ -52,6 +52,9 @@ class форма_покраски final : public QWidget {
     void комбо_цвет2_Click();
     void FillShadeList2(core::ShadeRange range);
 
+    // Both colour lists' Click: the slot's controls, then its shade-list filler.
+    void ColourPicked(QComboBox* colourList, QLineEdit* colourBox, QComboBox* shadeList,
+                      void (форма_покраски::*fillShadeList)(core::ShadeRange));
     bool ValidateVariant();
     void AddVariant();
     void FillShadeList(QLineEdit* colourBox, QComboBox* shadeList, core::ShadeRange range);

@@ -29,10 +29,15 @@ void pick(QComboBox* list, const QString& text) {
     ASSERT_GE(row, 0) << "no item \"" << text.toStdString() << "\" in "
                       << list->objectName().toStdString();
     list->showPopup();
+    // The popup lays out its items on the next pass of the event loop; before
+    // that, scrolling to an item far down the list misses it.
+    QCoreApplication::processEvents();
     QAbstractItemView* view = list->view();
     const QModelIndex index = list->model()->index(row, list->modelColumn());
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
+    ASSERT_TRUE(view->viewport()->rect().contains(at))
+        << "item \"" << text.toStdString() << "\" not shown in the popup";
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(list->currentIndex(), row);
 }

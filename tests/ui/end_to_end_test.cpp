@@ -1,0 +1,78 @@
+#include "ui_test.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace test;
+
+namespace {
+
+// A piece of a real colour file: comments, tabs, CR LF, bytes of another code
+// page in a comment, and the vehicle's line among its neighbours.
+QByteArray colourFileWith(const QByteArray& infernusLine) {
+    return "# carcols.dat\r\n"
+           "col\r\n"
+           "0,0,0\t\t# 0 black\r\n"
+           "245,245,245\t# 1 white, \xe9\xe8\r\n"
+           "end\r\n"
+           "car\r\n"
+           "# name, colour pairs\r\n"
+           "idaho,\t4,1,\t123,1\r\n" +
+           infernusLine +
+           "\r\n"
+           "infernus2, 1,1\r\n"
+           "cheetah, 1,1,\t2,2\r\n"
+           "end\r\n";
+}
+
+QStringList openWindows() {
+    QStringList names;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName().startsWith(u"форма_"_qs)) {
+            names.append(widget->objectName());
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+class EndToEnd : public UiTest {};
+
+TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
+    GameFolder game;
+    writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
+
+    QWidget* welcome = startProgram();
+    click(control<QPushButton>(welcome, u"оптион_вайс_сити"_qs));
+    desktop.expectPick(game.gameFolder());
+    click(control<QPushButton>(welcome, u"кнопка_выбери_путь_к_карколсу"_qs));
+    click(control<QPushButton>(welcome, u"кнопка_продолжить"_qs));
+    settle();
+    EXPECT_EQ(openWindows(), QStringList{u"форма_покраски"_qs});
+
+    QWidget* shop = topLevel(u"форма_покраски"_qs);
+    ASSERT_NE(shop, nullptr);
+    pick(control<QComboBox>(shop, "Combo1"), "infernus");
+    pick(control<QComboBox>(shop, u"комбо_цвет1"_qs), u"Чёрный цвет"_qs);
+    pick(control<QComboBox>(shop, u"комбо_цвет2"_qs), u"Оттенки красного"_qs);
+    pick(control<QComboBox>(shop, u"комбо_оттенки2"_qs), "12");
+    desktop.expectBox(
+        {u"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)"_qs,
+         u"Покраска завершена!"_qs, ui::BoxIcon::Information, ui::BoxButtons::Ok},
+        ui::BoxAnswer::Ok, [&] {
+            EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+            EXPECT_TRUE(shop->isVisible());
+        });
+    click(control<QPushButton>(shop, u"кнопка_применить"_qs));
+    settle();
+
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+    EXPECT_FALSE(exists(game.tempFile()));
+    EXPECT_EQ(openWindows(), QStringList());
+    EXPECT_EQ(readBytes(programFile("Path_to_VC.ini")), game.gameFolder().toUtf8() + "\r\n");
+    EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "True\r\nFalse\r\n");
+    EXPECT_FALSE(exists(programFile("Path_to_GTA_3.ini")));
+}

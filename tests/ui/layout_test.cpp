@@ -185,7 +185,6 @@ TEST_F(Layout, EnterPressesOnlyAFocusedButtonAndEscapeClosesNothing) {
         {u"Точно выходим?"_qs, u"Закрываемся?"_qs, ui::BoxIcon::Question, ui::BoxButtons::YesNo},
         ui::BoxAnswer::No);
     QTest::keyClick(control<QPushButton>(w, u"кнопка_выход"_qs), Qt::Key_Return);
-    QTest::qWait(300);  // the press is animated before it clicks
     EXPECT_TRUE(desktop.allAnswered());
     w->close();
 }

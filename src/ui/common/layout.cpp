@@ -27,7 +27,7 @@ class CommandButton final : public QPushButton {
   protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
+            click();
             return;
         }
         QPushButton::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "system_desktop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -52,8 +53,11 @@ std::optional<QString> shellPickFolder(WId owner, const QString& prompt) {
 }  // namespace
 
 BoxAnswer SystemDesktop::showMessage(QWidget* owner, const Message& message) {
+    // A window still hidden (the paint shop while it loads) cannot place a box:
+    // the window the user is looking at owns it then.
+    QWidget* parent = owner != nullptr && owner->isVisible() ? owner : QApplication::activeWindow();
     QMessageBox box(toQt(message.icon), message.title, message.prompt, QMessageBox::NoButton,
-                    owner);
+                    parent);
     if (message.buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

@@ -30,7 +30,8 @@ bool exists(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-GameFolder::GameFolder(bool withData) {
+GameFolder::GameFolder(bool withData, const QString& under)
+    : m_dir((under.isEmpty() ? QDir::tempPath() : under) + QStringLiteral("/carpaint-XXXXXX")) {
     QDir().mkpath(withData ? dataFolder() : gameFolder());
 }
 

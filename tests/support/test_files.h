@@ -12,9 +12,10 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 bool exists(const QString& path);
 
 // A game folder laid out in a temporary folder: <root>/game/data/carcols.dat.
+// The temporary folder is made in `under`, by default the system's.
 class GameFolder {
   public:
-    explicit GameFolder(bool withData = true);
+    explicit GameFolder(bool withData = true, const QString& under = QString());
 
     QString root() const { return m_dir.path(); }
     // As the program joins it: the game folder followed by "\data\carcols.dat".

@@ -2,6 +2,7 @@
 
 #include "test_files.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -182,3 +183,59 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
         EXPECT_FALSE(test::exists(lane->game.tempFile()));
     }
 }
+
+// ---------------------------------------------------------------------------
+// Odd places
+
+namespace {
+
+const QByteArray kOriginal = "N,1\r\nM,2\r\n";
+
+void colourFile(const QString& game) {
+    test::writeBytes(game + "/data/carcols.dat", kOriginal);
+}
+
+}  // namespace
+
+struct PlaceCase {
+    const char* name;
+    const char* gameFolder;  // below a temporary folder
+    void (*lay)(const QString& game);
+    RewriteResult expected;
+};
+
+class OddPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(OddPlaces, GiveTheirClassAndTouchNothingElse) {
+    QTemporaryDir root;
+    const QString game = root.path() + u'/' + QString::fromUtf8(GetParam().gameFolder);
+    GetParam().lay(game);
+    auto expected = test::snapshot(root.path());
+    EXPECT_EQ(RewriteColourFile(game + "\\data\\carcols.dat", game, "N", "N,7,"),
+              GetParam().expected);
+    if (GetParam().expected == RewriteResult::Success) {
+        expected[QDir(root.path()).relativeFilePath(game + "/data/carcols.dat").toStdString()] =
+            "N,7,\r\nM,2\r\n";
+    }
+    EXPECT_EQ(test::snapshot(root.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, OddPlaces,
+    ::testing::Values(
+        PlaceCase{"SpacesInTheNames", "Rockstar Games/ GTA Vice City ", colourFile,
+                  RewriteResult::Success},
+        PlaceCase{"CyrillicNames", "Игры/ГТА Вайс Сити", colourFile, RewriteResult::Success},
+        PlaceCase{"FolderInPlaceOfTheColourFile", "game",
+                  [](const QString& game) { QDir().mkpath(game + "/data/carcols.dat"); },
+                  RewriteResult::OtherFailure},
+        PlaceCase{"FolderInPlaceOfTheTemporaryFile", "game",
+                  [](const QString& game) {
+                      colourFile(game);
+                      QDir().mkpath(game + "/data/carcols_mod.dat");
+                  },
+                  RewriteResult::OtherFailure},
+        PlaceCase{"FileInPlaceOfTheDataFolder", "game",
+                  [](const QString& game) { test::writeBytes(game + "/data", "not a folder"); },
+                  RewriteResult::PathFailure}),
+    [](const auto& info) { return std::string(info.param.name); });

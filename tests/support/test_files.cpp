@@ -1,6 +1,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +29,23 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 
 bool exists(const QString& path) {
     return QFileInfo::exists(path);
+}
+
+std::map<std::string, std::string> snapshot(const QString& folder) {
+    std::map<std::string, std::string> entries;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const std::string name = base.relativeFilePath(entry.filePath()).toStdString();
+        if (entry.isDir()) {
+            entries[name + '/'] = {};
+        } else {
+            entries[name] = readBytes(entry.filePath()).toStdString();
+        }
+    }
+    return entries;
 }
 
 GameFolder::GameFolder(bool withData, const QString& under)

@@ -4,12 +4,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <map>
+#include <string>
+
 namespace test {
 
 // Whole-file helpers on native paths, for setting up and checking fixtures.
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 bool exists(const QString& path);
+
+// Everything below `folder`: each file by its path relative to it with its
+// bytes, each folder with a slash after its name and nothing. Compared before
+// and after a call, it shows whatever the call created, changed or removed.
+std::map<std::string, std::string> snapshot(const QString& folder);
 
 // A game folder laid out in a temporary folder: <root>/game/data/carcols.dat.
 // The temporary folder is made in `under`, by default the system's.

@@ -154,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                        test::giveToUnprivileged(game.tempFile());
                        setMode(game.dataFolder(), kReadAndEnter);
                    },
-                   RewriteResult::OtherFailure, true}),
+                   RewriteResult::OtherFailure, true},
+        // The folders are there; the user may not look into them.
+        DeniedCase{"GameFolderCannotBeEntered",
+                   [](const GameFolder& game) {
+                       setMode(game.gameFolder(), QFile::ReadOwner | QFile::WriteOwner);
+                   },
+                   RewriteResult::OtherFailure, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -86,9 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Disks, FullDisk,
 // ---------------------------------------------------------------------------
 // Access denied
 
+namespace {
+
+void setMode(const QString& path, QFile::Permissions permissions) {
+    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+}
+
+constexpr QFile::Permissions kReadAndEnter =
+    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kFolderMode = kReadAndEnter | QFile::WriteOwner;
+constexpr QFile::Permissions kFileMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+
+}  // namespace
+
 struct DeniedCase {
     const char* name;
-    // Takes away one right from the user of runUnprivileged.
+    bool leftoverTemp;  // a writable temporary file from an earlier call
+    // Takes rights away from the user of runUnprivileged, by permission bits.
     void (*deny)(const GameFolder& game);
     RewriteResult expected;
     bool tempGetsTheCopy;  // the copy was made, only putting it in place failed
@@ -100,21 +114,38 @@ TEST_P(DeniedAccess, GivesItsClassAndLosesNothing) {
     GameFolder game;
     // Let the unprivileged user through the temporary folder, and make the
     // game its own.
-    ASSERT_TRUE(QFile::setPermissions(game.root(), QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ExeOwner | QFile::ReadOther |
-                                                       QFile::ExeOther));
+    setMode(game.root(), kFolderMode);
     test::writeBytes(game.colourFile(), kOriginal);
-    for (const QString& path : {game.gameFolder(), game.dataFolder(), game.colourFile()}) {
+    if (GetParam().leftoverTemp) {
+        test::writeBytes(game.tempFile(), "left over");
+    }
+    const QString folders[] = {game.gameFolder(), game.dataFolder()};
+    const QString files[] = {game.colourFile(), game.tempFile()};
+    for (const QString& path : folders) {
         test::giveToUnprivileged(path);
     }
-    GetParam().deny(game);
+    for (const QString& path : files) {
+        if (test::exists(path)) {
+            test::giveToUnprivileged(path);
+        }
+    }
     auto expected = test::snapshot(game.root());
+    GetParam().deny(game);
 
     const std::optional<int> result =
         test::runUnprivileged([&] { return static_cast<int>(rewrite(game.gameFolder())); });
+
+    // The rights back, so that the test may look whoever runs it.
+    for (const QString& path : folders) {
+        setMode(path, kFolderMode);
+    }
+    for (const QString& path : files) {
+        if (test::exists(path)) {
+            setMode(path, kFileMode);
+        }
+    }
     ASSERT_TRUE(result.has_value()) << "could not run the rewrite as an unprivileged user";
     EXPECT_EQ(static_cast<RewriteResult>(*result), GetParam().expected);
-
     if (GetParam().expected == RewriteResult::Success) {
         expected[relative(game.root(), game.colourFile())] = kRewritten.toStdString();
     }
@@ -124,39 +155,24 @@ TEST_P(DeniedAccess, GivesItsClassAndLosesNothing) {
     EXPECT_EQ(test::snapshot(game.root()), expected);
 }
 
-namespace {
-
-void setMode(const QString& path, QFile::Permissions permissions) {
-    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
-}
-
-constexpr QFile::Permissions kReadAndEnter =
-    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
-
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(
     Rights, DeniedAccess,
     ::testing::Values(
         // The control: the set-up alone lets the user rewrite.
-        DeniedCase{"NothingDenied", [](const GameFolder&) {}, RewriteResult::Success, false},
-        DeniedCase{"DataFolderNotWritable",
+        DeniedCase{"NothingDenied", false, [](const GameFolder&) {}, RewriteResult::Success, false},
+        DeniedCase{"DataFolderNotWritable", false,
                    [](const GameFolder& game) { setMode(game.dataFolder(), kReadAndEnter); },
                    RewriteResult::OtherFailure, false},
-        DeniedCase{"ColourFileNotReadable",
+        DeniedCase{"ColourFileNotReadable", false,
                    [](const GameFolder& game) { setMode(game.colourFile(), QFile::WriteOwner); },
                    RewriteResult::OtherFailure, false},
         // A writable temporary file left over in a folder that is not: the copy
         // is made, the rename is refused.
-        DeniedCase{"OnlyTheLeftoverTemporaryFileWritable",
-                   [](const GameFolder& game) {
-                       test::writeBytes(game.tempFile(), "left over");
-                       test::giveToUnprivileged(game.tempFile());
-                       setMode(game.dataFolder(), kReadAndEnter);
-                   },
+        DeniedCase{"OnlyTheLeftoverTemporaryFileWritable", true,
+                   [](const GameFolder& game) { setMode(game.dataFolder(), kReadAndEnter); },
                    RewriteResult::OtherFailure, true},
         // The folders are there; the user may not look into them.
-        DeniedCase{"GameFolderCannotBeEntered",
+        DeniedCase{"GameFolderCannotBeEntered", false,
                    [](const GameFolder& game) {
                        setMode(game.gameFolder(), QFile::ReadOwner | QFile::WriteOwner);
                    },

@@ -42,6 +42,11 @@ class UnprivilegedProgramFolder : public ::testing::Test {
         test::giveToUnprivileged(folder());
     }
 
+    // A folder its owner may not write keeps its files, unless the owner is root.
+    void TearDown() override {
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     QString folder() const { return m_root.path() + QStringLiteral("/program"); }
     QString file(QStringView name) const { return folder() + u'/' + name.toString(); }
 

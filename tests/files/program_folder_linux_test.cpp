@@ -66,27 +66,35 @@ class UnprivilegedProgramFolder : public ::testing::Test {
         ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
     }
 
+    // Both writes of the welcome window are refused, and nothing on disk changes.
+    void expectWritesRefused() const {
+        const auto before = test::snapshot(folder());
+        EXPECT_EQ(unprivileged([&] { return writeGameChoice(folder(), {true, false}); }), 0);
+        EXPECT_EQ(unprivileged([&] {
+                      return writeGameFolder(gameFolderFile(folder(), Game::ViceCity), "D:\\New");
+                  }),
+                  0);
+        EXPECT_EQ(test::snapshot(folder()), before);
+    }
+
+    // 1 when an unprivileged read of the game's folder file gives `expected`.
+    std::optional<int> readsGameFolder(Game game, const std::optional<QString>& expected) const {
+        return unprivileged(
+            [&] { return readGameFolder(gameFolderFile(folder(), game)) == expected; });
+    }
+
   private:
     QTemporaryDir m_root;
 };
 
 }  // namespace
 
-TEST_F(UnprivilegedProgramFolder, ReadOnlyFolderRefusesNewSettingsFilesAndCreatesNothing) {
+TEST_F(UnprivilegedProgramFolder, ReadOnlyFolderRefusesNewSettingsFiles) {
     setMode(folder(), QFile::ReadOwner | QFile::ExeOwner);
-    const auto before = test::snapshot(folder());
-    EXPECT_EQ(unprivileged([&] { return writeGameChoice(folder(), {true, false}); }), 0);
-    EXPECT_EQ(unprivileged([&] {
-                  return writeGameFolder(gameFolderFile(folder(), Game::ViceCity), "C:\\VC");
-              }),
-              0);
-    EXPECT_EQ(test::snapshot(folder()), before);
+    expectWritesRefused();
     // And reading finds them missing, as on a first run.
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 0);
-    EXPECT_EQ(unprivileged([&] {
-                  return readGameFolder(gameFolderFile(folder(), Game::ViceCity)).has_value();
-              }),
-              0);
+    EXPECT_EQ(readsGameFolder(Game::ViceCity, std::nullopt), 1);
 }
 
 TEST_F(UnprivilegedProgramFolder, ReadOnlySettingsFilesRefuseTheWriteAndKeepTheirContent) {
@@ -95,19 +103,10 @@ TEST_F(UnprivilegedProgramFolder, ReadOnlySettingsFilesRefuseTheWriteAndKeepThei
         setMode(file(name), QFile::ReadOwner);
     }
     setMode(folder(), QFile::ReadOwner | QFile::ExeOwner);
-    const auto before = test::snapshot(folder());
-    EXPECT_EQ(unprivileged([&] { return writeGameChoice(folder(), {true, false}); }), 0);
-    EXPECT_EQ(unprivileged([&] {
-                  return writeGameFolder(gameFolderFile(folder(), Game::ViceCity), "D:\\Other");
-              }),
-              0);
-    EXPECT_EQ(test::snapshot(folder()), before);
+    expectWritesRefused();
     // What they hold is still read back.
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 2);
-    EXPECT_EQ(unprivileged([&] {
-                  return readGameFolder(gameFolderFile(folder(), Game::ViceCity)) == "C:\\VC";
-              }),
-              1);
+    EXPECT_EQ(readsGameFolder(Game::ViceCity, "C:\\VC"), 1);
 }
 
 TEST_F(UnprivilegedProgramFolder, UnreadableFilesReadAsMissingOrFailed) {
@@ -116,15 +115,9 @@ TEST_F(UnprivilegedProgramFolder, UnreadableFilesReadAsMissingOrFailed) {
         setMode(file(name), QFile::WriteOwner);
     }
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 0);
-    EXPECT_EQ(unprivileged([&] {
-                  return readGameFolder(gameFolderFile(folder(), Game::ViceCity)).has_value();
-              }),
-              0);
+    EXPECT_EQ(readsGameFolder(Game::ViceCity, std::nullopt), 1);
     // The other game's folder file is readable and still read.
-    EXPECT_EQ(unprivileged([&] {
-                  return readGameFolder(gameFolderFile(folder(), Game::Gta3)) == "C:\\GTA3";
-              }),
-              1);
+    EXPECT_EQ(readsGameFolder(Game::Gta3, "C:\\GTA3"), 1);
     // The list is there but cannot be read: a failure, not a missing file,
     // and no name is handed over.
     EXPECT_EQ(unprivileged([&] {

@@ -98,7 +98,8 @@ struct Lane {
     const GameFolder game;
     int current = 0;  // which content carcols.dat holds
     QProcess child;
-    qint64 killAt = 0;  // microseconds on the test's clock
+    qint64 working = 0;  // when the child began its first rewrite, on the test's clock
+    qint64 killAt = 0;
 };
 
 }  // namespace
@@ -112,43 +113,49 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
         lanes.push_back(std::make_unique<Lane>(under));
         test::writeBytes(lanes.back()->game.colourFile(), contents[0]);
     }
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&] { return clock.nsecsElapsed() / 1000; };  // microseconds
+    // Each child starts with the other line, so that its first rewrite changes
+    // the file.
+    const auto startAll = [&](int count) {
+        for (const auto& lane : lanes) {
+            startChild(lane->child, lane->game, lines[1 - lane->current], lines[lane->current],
+                       count);
+        }
+        for (const auto& lane : lanes) {
+            waitUntilWorking(lane->child);
+            lane->working = now();
+        }
+    };
 
-    // A few whole rewrites first: they show that the child works, and how long
-    // a rewrite lasts, so that the kills can fall anywhere in one, the rename
-    // included.
-    Lane& first = *lanes.front();
+    // A few whole rewrites first, side by side as the rounds run them: they show
+    // that the child works, and how long a rewrite lasts on this machine, so that
+    // the kills can fall anywhere in one, the rename included. The slowest lane
+    // counts; the quickest of the tries keeps a passing stall out.
     qint64 rewriteMicroseconds = std::numeric_limits<qint64>::max();
     for (int i = 0; i < 3; ++i) {
-        startChild(first.child, first.game, lines[1 - first.current], lines[first.current], 1);
-        waitUntilWorking(first.child);
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_TRUE(first.child.waitForFinished(-1));
-        ASSERT_EQ(first.child.exitCode(), 0);
-        rewriteMicroseconds = std::min(rewriteMicroseconds, clock.nsecsElapsed() / 1000);
-        first.current = 1 - first.current;
-        ASSERT_EQ(whichContent(first.game.colourFile(), contents), first.current);
+        startAll(1);
+        qint64 slowest = 0;
+        for (const auto& lane : lanes) {
+            ASSERT_TRUE(lane->child.waitForFinished(-1));
+            ASSERT_EQ(lane->child.exitCode(), 0);
+            slowest = std::max(slowest, now() - lane->working);
+            lane->current = 1 - lane->current;
+            ASSERT_EQ(whichContent(lane->game.colourFile(), contents), lane->current);
+        }
+        rewriteMicroseconds = std::min(rewriteMicroseconds, slowest);
     }
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<qint64> moment(0, rewriteMicroseconds * 5 / 4);
-    QElapsedTimer clock;
-    clock.start();
-    const auto now = [&] { return clock.nsecsElapsed() / 1000; };
     int killedBeforeTheRename = 0;
     int killedAfterIt = 0;
     for (int round = 0; round < kKills / kLanes; ++round) {
-        for (const auto& lane : lanes) {
-            // The child starts with the other line, so that its first rewrite
-            // changes the file.
-            startChild(lane->child, lane->game, lines[1 - lane->current], lines[lane->current], 0);
-        }
-        for (const auto& lane : lanes) {
-            waitUntilWorking(lane->child);
-            lane->killAt = now() + moment(random);
-        }
+        startAll(0);
         std::vector<Lane*> byMoment;
         for (const auto& lane : lanes) {
+            lane->killAt = lane->working + moment(random);
             byMoment.push_back(lane.get());
         }
         std::sort(byMoment.begin(), byMoment.end(),

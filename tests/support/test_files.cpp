@@ -1,6 +1,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,7 +31,25 @@ bool exists(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-GameFolder::GameFolder(bool withData) {
+std::map<std::string, std::string> snapshot(const QString& folder) {
+    std::map<std::string, std::string> entries;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const std::string name = base.relativeFilePath(entry.filePath()).toStdString();
+        if (entry.isDir()) {
+            entries[name + '/'] = {};
+        } else {
+            entries[name] = readBytes(entry.filePath()).toStdString();
+        }
+    }
+    return entries;
+}
+
+GameFolder::GameFolder(bool withData, const QString& under)
+    : m_dir((under.isEmpty() ? QDir::tempPath() : under) + QStringLiteral("/carpaint-XXXXXX")) {
     QDir().mkpath(withData ? dataFolder() : gameFolder());
 }
 

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <map>
 #include <ostream>
+#include <string>
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -21,10 +23,16 @@ QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 bool exists(const QString& path);
 
+// Everything below `folder`: each file by its path relative to it with its
+// bytes, each folder with a slash after its name and nothing. Compared before
+// and after a call, it shows whatever the call created, changed or removed.
+std::map<std::string, std::string> snapshot(const QString& folder);
+
 // A game folder laid out in a temporary folder: <root>/game/data/carcols.dat.
+// The temporary folder is made in `under`, by default the system's.
 class GameFolder {
   public:
-    explicit GameFolder(bool withData = true);
+    explicit GameFolder(bool withData = true, const QString& under = QString());
 
     QString root() const { return m_dir.path(); }
     // As the program joins it: the game folder followed by "\data\carcols.dat".

@@ -247,3 +247,30 @@ TEST_F(Welcome, ThePickerKeepsTheLastConfirmedFolderAcrossCancels) {
     EXPECT_EQ(pathBox(w)->text(), kPlaceholder);
     w->close();
 }
+
+TEST_F(Welcome, UnreadableSettingsAndVehicleListOpenTheWindowsAnyway) {
+    // Folders where the files should be: nothing can be read from them.
+    for (const char* name : {"Version_of_GTA.ini", "Path_to_VC.ini", "Carlist_VC.cfg"}) {
+        ASSERT_TRUE(QFile::remove(programFile(name)) || !exists(programFile(name)));
+        ASSERT_TRUE(QDir().mkpath(programFile(name)));
+    }
+    QWidget* w = startProgram();
+    EXPECT_FALSE(viceCity(w)->isChecked());
+    EXPECT_FALSE(gta3(w)->isChecked());
+    click(viceCity(w));
+    EXPECT_EQ(pathBox(w)->text(), kPlaceholder);
+    pathBox(w)->setText("/games/vc");
+    click(button(w, u"кнопка_продолжить"));
+    settle();
+    // The list that cannot be read stops loading without a word: an empty shop
+    // whose commands find no colour chosen.
+    QWidget* shop = topLevel("форма_покраски");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(control<QComboBox>(shop, "Combo1")->count(), 0);
+    EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_qs)->count(), 0);
+    desktop.expectBox({u"Не выбран один из цветов!"_qs, u"А цвет кто будет выбирать?"_qs,
+                       ui::BoxIcon::Warning, ui::BoxButtons::Ok});
+    click(control<QPushButton>(shop, u"кнопка_применить"_qs));
+    EXPECT_TRUE(shop->isVisible());
+    shop->close();
+}

@@ -37,6 +37,7 @@ constexpr double kMaxPeakSpreadMiB = 2.0;
 constexpr double kMaxStartupRatio = 1.3;
 
 const QString kBareWindowTitle = u"carpaint bench: bare Qt window"_qs;
+const QString kLabelWindowTitle = u"carpaint bench: Qt window with a label"_qs;
 const QString kWelcomeTitle = u"Добро пожаловать в мастер покраски транспорта"_qs;
 
 void print(const QString& text) {
@@ -176,78 +177,82 @@ QString verdict(bool met) {
     return met ? u"met"_qs : u"**missed**"_qs;
 }
 
-struct StartupFigures {
-    std::optional<double> bareMs;
-    std::optional<double> carpaintMs;
-    QString carpaintNote;  // why there is no figure
-    QString bareNote;
+struct StartupRow {
+    QString label;
+    bench::WindowProgram program;
+    std::optional<double> ms;
+    QString note;  // why there is no figure
 };
 
-StartupFigures measureStartup(const QString& workDir, int rounds) {
-    StartupFigures figures;
+enum StartupRowIndex { kBareRow, kLabelRow, kCarpaintRow };
+
+QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
     const QString bare = QStringLiteral(CARPAINT_BARE_WINDOW_EXE);
-    const QString carpaint = QStringLiteral(CARPAINT_EXE);
-    figures.bareNote = bare.isEmpty() ? u"not built"_qs : QString();
-    figures.carpaintNote = carpaint.isEmpty() ? u"not built"_qs : QString();
-    if (bare.isEmpty()) {
-        return figures;
+    QList<StartupRow> rows{
+        {u"bare Qt window (`bench/bare_window.cpp`)"_qs, {bare, {}, kBareWindowTitle}, {}, {}},
+        {u"the same with one label (`--label`)"_qs,
+         {bare, {u"--label"_qs}, kLabelWindowTitle},
+         {},
+         {}},
+        {u"carpaint"_qs, {QStringLiteral(CARPAINT_EXE), {}, kWelcomeTitle}, {}, {}},
+    };
+    const auto noteAll = [&](const QString& note) {
+        for (StartupRow& row : rows) {
+            row.note = row.note.isEmpty() ? note : row.note;
+        }
+        return rows;
+    };
+    for (StartupRow& row : rows) {
+        row.note = row.program.executable.isEmpty() ? u"not built"_qs : QString();
     }
-    for (const char* tool : {"Xvfb", "xdotool"}) {
+    for (const char* tool : {"Xvfb", "xev", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            figures.bareNote = u"no %1"_qs.arg(QString::fromLatin1(tool));
-            figures.carpaintNote =
-                figures.carpaintNote.isEmpty() ? figures.bareNote : figures.carpaintNote;
-            return figures;
+            return noteAll(u"no %1"_qs.arg(QString::fromLatin1(tool)));
         }
     }
-    const bench::VirtualDisplay display;
+    bench::VirtualDisplay display;
     if (!display.isRunning()) {
-        figures.bareNote = u"Xvfb did not start"_qs;
-        return figures;
+        return noteAll(u"Xvfb did not start"_qs);
     }
-    QList<bench::WindowProgram> programs{{bare, kBareWindowTitle}};
-    if (!carpaint.isEmpty()) {
-        programs.append({carpaint, kWelcomeTitle});
-    }
-    QList<QList<double>> times(programs.size());
+    QList<QList<double>> times(rows.size());
     // The first start of each fills the caches and is not counted.
-    for (int round = -1; round < rounds; ++round) {
-        progress(u"\rstart-up: round %1 of %2 "_qs.arg(round + 1).arg(rounds));
-        for (qsizetype p = 0; p < programs.size(); ++p) {
+    for (int round = 0; round <= rounds; ++round) {
+        progress(u"\rstart-up: round %1 of %2 "_qs.arg(round).arg(rounds));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (!rows[r].note.isEmpty()) {
+                continue;
+            }
             const std::optional<double> ms =
-                bench::millisecondsToWindow(display, programs[p], workDir);
-            if (ms && round >= 0) {
-                times[p].append(*ms);
+                bench::millisecondsToWindow(display, rows[r].program, workDir);
+            if (ms && round > 0) {
+                times[r].append(*ms);
             }
         }
     }
     progress(u"\n"_qs);
-    const auto result = [&](qsizetype p, QString& note) -> std::optional<double> {
-        if (times[p].size() < rounds) {
-            note = u"window not shown"_qs;
-            return std::nullopt;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (!rows[r].note.isEmpty()) {
+            continue;
         }
-        return median(times[p]);
-    };
-    figures.bareMs = result(0, figures.bareNote);
-    if (programs.size() > 1) {
-        figures.carpaintMs = result(1, figures.carpaintNote);
+        if (times[r].size() < rounds) {
+            rows[r].note = u"window not shown"_qs;
+        } else {
+            rows[r].ms = median(times[r]);
+        }
     }
-    return figures;
+    return rows;
 }
 
-QString startupTable(const StartupFigures& f, int rounds) {
-    const auto cell = [](const std::optional<double>& ms, const QString& note) {
-        return ms ? figure(*ms) : note;
-    };
+QString startupTable(const QList<StartupRow>& rows, int rounds) {
     QString out = u"### Time to the first window on screen (Xvfb)\n\n"_qs;
     out += u"| program | its first window | ms |\n|---|---|---:|\n"_qs;
-    out += u"| bare Qt window (`bench/bare_window.cpp`) | \"%1\" | %2 |\n"_qs.arg(
-        kBareWindowTitle, cell(f.bareMs, f.bareNote));
+    for (const StartupRow& row : rows) {
+        out += u"| %1 | \"%2\" | %3 |\n"_qs.arg(row.label, row.program.title,
+                                                row.ms ? figure(*row.ms) : row.note);
+    }
     out +=
-        u"| carpaint | \"%1\" | %2 |\n"_qs.arg(kWelcomeTitle, cell(f.carpaintMs, f.carpaintNote));
-    out +=
-        u"\nMedians of %1 starts each, taken in turn after one start each that is not "
+        u"\nFrom starting a fresh copy of the program's folder to its window being mapped; "
+        u"medians of %1 starts each, taken in turn after one start each that is not "
         u"counted.\n\n"_qs.arg(rounds);
     return out;
 }
@@ -348,7 +353,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const StartupFigures startup = measureStartup(workDir, startupRounds);
+    const QList<StartupRow> startup = measureStartup(workDir, startupRounds);
 
     print(u"## carpaint benchmarks\n\n"_qs);
     print(u"Machine: %1.\n\n"_qs.arg(machine(workDir)));
@@ -384,16 +389,17 @@ int main(int argc, char** argv) {
                            QString::number(lowestPeak, 'f', 1),
                            QString::number(highestPeak, 'f', 1),
                            verdict(highestPeak - lowestPeak <= kMaxPeakSpreadMiB)));
-    if (startup.bareMs && startup.carpaintMs) {
-        const double ratio = *startup.carpaintMs / *startup.bareMs;
-        print(
-            u"| time to the welcome window at most %1 x the bare Qt window | %2 x | %3 |\n"_qs.arg(
-                QString::number(kMaxStartupRatio, 'f', 1), QString::number(ratio, 'f', 2),
-                verdict(ratio <= kMaxStartupRatio)));
+    const StartupRow& bare = startup[kBareRow];
+    const StartupRow& carpaint = startup[kCarpaintRow];
+    const QString startupTarget =
+        u"| time to the welcome window at most %1 x the bare Qt window | "_qs.arg(
+            QString::number(kMaxStartupRatio, 'f', 1));
+    if (bare.ms && carpaint.ms) {
+        const double ratio = *carpaint.ms / *bare.ms;
+        print(startupTarget + u"%1 x | %2 |\n"_qs.arg(QString::number(ratio, 'f', 2),
+                                                      verdict(ratio <= kMaxStartupRatio)));
     } else {
-        print(u"| time to the welcome window at most %1 x the bare Qt window | %2 | — |\n"_qs.arg(
-            QString::number(kMaxStartupRatio, 'f', 1),
-            startup.carpaintMs ? startup.bareNote : startup.carpaintNote));
+        print(startupTarget + u"%1 | — |\n"_qs.arg(carpaint.ms ? bare.note : carpaint.note));
     }
     print(u"\nWhole run: %1 s.\n"_qs.arg(clock.elapsed() / 1000));
     return differences.isEmpty() ? 0 : 1;

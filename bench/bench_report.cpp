@@ -4,8 +4,9 @@
 //
 // Every benchmark case runs in a process of its own, so that its peak memory is
 // its own. The rewrite, the copy and sed take turns on each file, round after
-// round, and each ratio is the median of the rounds' ratios. Then the bare Qt window and carpaint
-// take turns at starting under Xvfb. DIR (by default a temporary folder) needs about 600 MB.
+// round, and each ratio is the median of the rounds' ratios. Then the bare Qt
+// window and carpaint take turns at starting under Xvfb. DIR (by default a
+// temporary folder) needs about 600 MB.
 
 #include "colour_files.h"
 #include "startup.h"
@@ -284,6 +285,99 @@ QString argument(const QStringList& args, const QString& name, const QString& fa
     return fallback;
 }
 
+// Round by round, file by file, the tools in turn; empty when a case fails.
+std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) {
+    QList<FileFigures> files;
+    for (const ColourFileCase& c : bench::colourFileCases()) {
+        files.append({&c, QList<QList<Run>>(tools().size())});
+    }
+    // Round 0 warms the caches up and is not counted.
+    for (int round = 0; round <= rounds; ++round) {
+        for (FileFigures& f : files) {
+            progress(u"\rfiles: round %1 of %2, %3      "_qs.arg(round).arg(rounds).arg(
+                f.colourFile->name));
+            // The rewrite and the copy swap places every round, so that neither
+            // always runs right after the other.
+            const int order[] = {round % 2, 1 - round % 2, 2};
+            for (const int tool : order) {
+                const QString name =
+                    QString::fromLatin1(tools()[tool].benchmark) + u'/' + f.colourFile->name;
+                const std::optional<Run> run = runCase(name, root);
+                if (!run) {
+                    progress(u"\n%1 failed\n"_qs.arg(name));
+                    return std::nullopt;
+                }
+                if (round > 0) {
+                    f.runs[tool].append(*run);
+                }
+            }
+            // Whatever writes first after sed is slowed down on some disks (by half
+            // on a virtual disk mounted with discard): an untimed copy takes that.
+            runCase(u"Copy/"_qs + f.colourFile->name, root);
+        }
+    }
+    progress(u"\n"_qs);
+    return files;
+}
+
+// The copy must repeat the rewritten file, and so must sed's file where sed
+// splits lines as the program does.
+QStringList outputDifferences(const QString& root, const QList<FileFigures>& files) {
+    QStringList differences;
+    for (const FileFigures& f : files) {
+        const QString folder = bench::gameFolder(root, *f.colourFile);
+        const QString rewritten = bench::colourFile(root, *f.colourFile);
+        if (!sameBytes(rewritten, folder + u"/copy.dat"_qs)) {
+            differences.append(f.colourFile->name + u": copy"_qs);
+        }
+        if (f.colourFile->lineEnd == bench::LineEnd::CrLf &&
+            !sameBytes(rewritten, folder + u"/sed.dat"_qs)) {
+            differences.append(f.colourFile->name + u": sed"_qs);
+        }
+    }
+    return differences;
+}
+
+QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup) {
+    const auto row = [](const QString& target, const QString& figure, const QString& verdict) {
+        return u"| %1 | %2 | %3 |\n"_qs.arg(target, figure, verdict);
+    };
+    QString out = u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_qs;
+
+    const FileFigures& large = files[1];
+    const double overCopy = large.ratio(1);
+    const double overSed = large.ratio(2);
+    out += row(u"rewrite of 100 MB at most %1 x the copy"_qs.arg(kMaxRewriteOverCopy, 0, 'f', 1),
+               u"%1 x"_qs.arg(overCopy, 0, 'f', 2), verdict(overCopy <= kMaxRewriteOverCopy));
+    out += row(u"rewrite of 100 MB faster than sed"_qs, u"%1 x"_qs.arg(overSed, 0, 'f', 2),
+               verdict(overSed < 1));
+
+    double lowest = files[0].peakMiB(0);
+    double highest = lowest;
+    for (const FileFigures& f : files) {
+        lowest = std::min(lowest, f.peakMiB(0));
+        highest = std::max(highest, f.peakMiB(0));
+    }
+    out += row(u"peak memory of the rewrite the same for every file, within %1 MiB"_qs.arg(
+                   kMaxPeakSpreadMiB, 0, 'f', 0),
+               u"%1 to %2 MiB"_qs.arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1),
+               verdict(highest - lowest <= kMaxPeakSpreadMiB));
+
+    const StartupRow& bare = startup[kBareRow];
+    const StartupRow& carpaint = startup[kCarpaintRow];
+    const QString startupTarget =
+        u"time to the welcome window at most %1 x the bare Qt window"_qs.arg(kMaxStartupRatio, 0,
+                                                                             'f', 1);
+    if (bare.ms && carpaint.ms) {
+        const double ratio = *carpaint.ms / *bare.ms;
+        out += row(startupTarget, u"%1 x"_qs.arg(ratio, 0, 'f', 2),
+                   verdict(ratio <= kMaxStartupRatio));
+    } else {
+        out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_qs);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,58 +400,15 @@ int main(int argc, char** argv) {
         progress(u"cannot lay out the colour files in %1\n"_qs.arg(root));
         return 1;
     }
-
-    QList<FileFigures> files;
-    for (const ColourFileCase& c : bench::colourFileCases()) {
-        files.append({&c, QList<QList<Run>>(tools().size())});
+    const std::optional<QList<FileFigures>> files = measureFiles(root, rounds);
+    if (!files) {
+        return 1;
     }
-    // Round 0 warms the caches up and is not counted.
-    for (int round = 0; round <= rounds; ++round) {
-        for (FileFigures& f : files) {
-            progress(u"\rfiles: round %1 of %2, %3      "_qs.arg(round).arg(rounds).arg(
-                f.colourFile->name));
-            // The rewrite and the copy swap places every round, so that neither
-            // always runs right after the other.
-            const int order[] = {round % 2, 1 - round % 2, 2};
-            for (const int tool : order) {
-                const QString name =
-                    QString::fromLatin1(tools()[tool].benchmark) + u'/' + f.colourFile->name;
-                const std::optional<Run> run = runCase(name, root);
-                if (!run) {
-                    progress(u"\n%1 failed\n"_qs.arg(name));
-                    return 1;
-                }
-                if (round > 0) {
-                    f.runs[tool].append(*run);
-                }
-            }
-            // Whatever writes first after sed is slowed down on some disks (by half on
-            // a virtual disk mounted with discard): an untimed copy takes that.
-            runCase(u"Copy/"_qs + f.colourFile->name, root);
-        }
-    }
-    progress(u"\n"_qs);
-
-    // The copy repeats the rewritten file, and so does sed's file where sed
-    // splits lines as the program does.
-    QStringList differences;
-    for (const FileFigures& f : files) {
-        const QString folder = bench::gameFolder(root, *f.colourFile);
-        const QString rewritten = bench::colourFile(root, *f.colourFile);
-        if (!sameBytes(rewritten, folder + u"/copy.dat"_qs)) {
-            differences.append(f.colourFile->name + u": copy"_qs);
-        }
-        if (f.colourFile->lineEnd == bench::LineEnd::CrLf &&
-            !sameBytes(rewritten, folder + u"/sed.dat"_qs)) {
-            differences.append(f.colourFile->name + u": sed"_qs);
-        }
-    }
-
+    const QStringList differences = outputDifferences(root, *files);
     const QList<StartupRow> startup = measureStartup(workDir, startupRounds);
 
-    print(u"## carpaint benchmarks\n\n"_qs);
     print(u"Machine: %1.\n\n"_qs.arg(machine(workDir)));
-    for (const FileFigures& f : files) {
+    for (const FileFigures& f : *files) {
         print(fileTable(f, rounds));
     }
     print(differences.isEmpty()
@@ -366,41 +417,7 @@ int main(int argc, char** argv) {
               : u"**Outputs differ** from the rewritten file: %1.\n\n"_qs.arg(
                     differences.join(u", "_qs)));
     print(startupTable(startup, startupRounds));
-
-    // The targets, from the figures above.
-    const FileFigures& large = files[1];
-    double lowestPeak = files[0].peakMiB(0);
-    double highestPeak = lowestPeak;
-    for (const FileFigures& f : files) {
-        lowestPeak = std::min(lowestPeak, f.peakMiB(0));
-        highestPeak = std::max(highestPeak, f.peakMiB(0));
-    }
-    const double overCopy = large.ratio(1);
-    const double overSed = large.ratio(2);
-    print(u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_qs);
-    print(u"| rewrite of 100 MB at most %1 x the copy | %2 x | %3 |\n"_qs.arg(
-        QString::number(kMaxRewriteOverCopy, 'f', 1), QString::number(overCopy, 'f', 2),
-        verdict(overCopy <= kMaxRewriteOverCopy)));
-    print(u"| rewrite of 100 MB faster than sed | %1 x | %2 |\n"_qs.arg(
-        QString::number(overSed, 'f', 2), verdict(overSed < 1)));
-    print(
-        u"| peak memory of the rewrite the same for every file, within %1 MiB | %2 to %3 MiB "
-        u"| %4 |\n"_qs.arg(QString::number(kMaxPeakSpreadMiB, 'f', 0),
-                           QString::number(lowestPeak, 'f', 1),
-                           QString::number(highestPeak, 'f', 1),
-                           verdict(highestPeak - lowestPeak <= kMaxPeakSpreadMiB)));
-    const StartupRow& bare = startup[kBareRow];
-    const StartupRow& carpaint = startup[kCarpaintRow];
-    const QString startupTarget =
-        u"| time to the welcome window at most %1 x the bare Qt window | "_qs.arg(
-            QString::number(kMaxStartupRatio, 'f', 1));
-    if (bare.ms && carpaint.ms) {
-        const double ratio = *carpaint.ms / *bare.ms;
-        print(startupTarget + u"%1 x | %2 |\n"_qs.arg(QString::number(ratio, 'f', 2),
-                                                      verdict(ratio <= kMaxStartupRatio)));
-    } else {
-        print(startupTarget + u"%1 | — |\n"_qs.arg(carpaint.ms ? bare.note : carpaint.note));
-    }
+    print(targetsTable(*files, startup));
     print(u"\nWhole run: %1 s.\n"_qs.arg(clock.elapsed() / 1000));
     return differences.isEmpty() ? 0 : 1;
 }

@@ -4,9 +4,10 @@
 //
 //   carpaint_bench [--colour_files=DIR] [benchmark flags]
 //
-// DIR holds the game folders that writeGameFolders() lays out, and those it lacks
-// are laid out first; without it they are made in a temporary folder. Every case reports bytes per
-// second and peak_MiB, the highest resident memory of whatever did the work.
+// DIR holds the game folders that writeGameFolders() lays out, and those it
+// lacks are laid out first; without it they are made in a temporary folder.
+// Every case reports bytes per second and peak_MiB, the highest resident memory
+// of whatever did the work.
 
 #include "colour_file_rewriter.h"
 #include "colour_files.h"
@@ -154,8 +155,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(u"--colour_files="_qs)) {
-            g_root = arg.section(u'=', 1);
+        const QString flag = u"--colour_files="_qs;
+        if (arg.startsWith(flag)) {
+            g_root = arg.mid(flag.size());
         } else {
             std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
             return 2;

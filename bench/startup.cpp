@@ -29,27 +29,27 @@ QString exactTitlePattern(const QString& title) {
     return pattern + u'$';
 }
 
-QString xdotool(const QProcessEnvironment& environment, const QStringList& args, bool* found) {
+// What xdotool prints; empty when it fails or finds nothing.
+std::optional<QString> xdotool(const QProcessEnvironment& environment, const QStringList& args) {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.setStandardErrorFile(QProcess::nullDevice());
     tool.start(u"xdotool"_qs, args);
-    *found = tool.waitForFinished(kStartMs) && tool.exitStatus() == QProcess::NormalExit &&
-             tool.exitCode() == 0;
+    if (!tool.waitForFinished(kStartMs) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        return std::nullopt;
+    }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
 bool windowIsMapped(const QProcessEnvironment& environment, const QString& pattern) {
-    bool found = false;
-    const QString windows =
-        xdotool(environment, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, pattern}, &found);
-    return found && !windows.isEmpty();
+    const std::optional<QString> windows =
+        xdotool(environment, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, pattern});
+    return windows && !windows->isEmpty();
 }
 
 QString windowName(const QProcessEnvironment& environment, const QString& window) {
-    bool found = false;
-    const QString name = xdotool(environment, {u"getwindowname"_qs, window}, &found);
-    return found ? name : QString();
+    return xdotool(environment, {u"getwindowname"_qs, window}).value_or(QString());
 }
 
 // The executable and the vehicle lists beside it, as a program folder of its own.

@@ -19,18 +19,24 @@ RewriteResult failureFor(const QString& joinedPath) {
 }
 
 // Decides each line from its first bytes only, so that nothing but a short prefix
-// is ever held, however long the line.
-class LineMatcher {
+// is ever looked at, however long the line.
+class LineMatcher final : public LinePicker {
   public:
-    explicit LineMatcher(QByteArray name) : m_name(std::move(name)) {}
+    // A name the code page cannot hold cannot begin any line of the file.
+    explicit LineMatcher(const std::optional<QByteArray>& name)
+        : m_name(name.value_or(QByteArray())) {}
 
-    bool canMatch() const { return !m_name.isEmpty(); }
+    // An empty name matches no line.
+    qsizetype prefixLength() const override { return m_name.isEmpty() ? 0 : m_name.size() + 1; }
+    char firstByte() const override { return m_name.isEmpty() ? '\0' : m_name[0]; }
 
     // A line matches when it is the name alone, or the name followed by a comma,
     // a space or a tab.
-    bool matches(QByteArrayView prefix, bool lineEnded) const {
+    bool picks(QByteArrayView prefix, bool lineEnded) const override {
         const qsizetype n = m_name.size();
-        if (prefix.size() < n || std::memcmp(prefix.data(), m_name.constData(), n) != 0) {
+        // Most lines differ in their first byte; the rest are compared in full.
+        if (n == 0 || prefix.size() < n || prefix[0] != m_name[0] ||
+            std::memcmp(prefix.data(), m_name.constData(), n) != 0) {
             return false;
         }
         if (prefix.size() == n) {
@@ -40,62 +46,9 @@ class LineMatcher {
         return next == ',' || next == ' ' || next == '\t';
     }
 
-    qsizetype prefixLength() const { return m_name.size() + 1; }
-
   private:
     QByteArray m_name;
 };
-
-bool copyReplacing(LineReader& reader, LineWriter& writer, const std::optional<QByteArray>& name,
-                   QByteArrayView replacement) {
-    // A name the code page cannot hold cannot begin any line of the file.
-    const QByteArray nameBytes = name.value_or(QByteArray());
-    const LineMatcher matcher(nameBytes);
-    const qsizetype need = matcher.prefixLength();
-
-    QByteArray prefix;
-    prefix.reserve(need);
-    bool deciding = matcher.canMatch();
-    bool dropping = false;
-
-    QByteArrayView piece;
-    bool lineEnds = false;
-    for (;;) {
-        const LineReader::Status status = reader.nextPiece(piece, lineEnds);
-        if (status == LineReader::Status::EndOfFile) {
-            return writer.ok();
-        }
-        if (status == LineReader::Status::Error) {
-            return false;
-        }
-        if (deciding) {
-            const qsizetype take = std::min(need - prefix.size(), piece.size());
-            prefix.append(piece.first(take));
-            piece = piece.sliced(take);
-            if (prefix.size() == need || lineEnds) {
-                deciding = false;
-                if (matcher.matches(prefix, lineEnds)) {
-                    writer.write(replacement);
-                    dropping = true;
-                } else {
-                    writer.write(prefix);
-                }
-            }
-        }
-        if (!deciding && !dropping) {
-            writer.write(piece);
-        }
-        if (lineEnds) {
-            writer.endLine();
-            if (!writer.ok()) {
-                return false;
-            }
-            prefix.resize(0);
-            deciding = matcher.canMatch();
-            dropping = false;
-        }
-    }
-}
 
 }  // namespace
 
@@ -120,7 +73,8 @@ RewriteResult RewriteColourFile(const QString& colourFilePath, const QString& ga
     }
     LineReader reader(colourFile);
     LineWriter writer(tempFile);
-    if (!copyReplacing(reader, writer, encodeText(vehicleName), *replacement) || !writer.flush() ||
+    const LineMatcher matcher(encodeText(vehicleName));
+    if (!reader.copyLines(writer, matcher, *replacement) || !writer.flush() ||
         !syncToDisk(tempFile)) {
         return RewriteResult::OtherFailure;
     }

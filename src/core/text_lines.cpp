@@ -4,9 +4,48 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace core {
+
+namespace {
+
+// The fast way through a colour file: most of its lines end with CR LF and begin
+// with a byte that no picked line begins with, and whole blocks of such lines can
+// be copied without looking at each line on its own.
+constexpr qsizetype kPlainBlock = 64;
+
+// The start of the first block of bytes from `from` that holds a lone CR, or a LF
+// followed by `first` (a line that may need a look); only whole blocks whose next
+// byte is still before `end` are looked at. Written as one pass without branches
+// so that the compiler checks a block a vector at a time.
+const char* skipPlainBlocks(const char* from, const char* end, char first) {
+    const char* block = from;
+    while (end - block > kPlainBlock) {
+        unsigned char look = 0;  // not bool: that keeps the loop from being vectorised
+        for (qsizetype i = 0; i < kPlainBlock; ++i) {
+            look |= ((block[i] == '\r') & (block[i + 1] != '\n')) |
+                    ((block[i] == '\n') & (block[i + 1] == first));
+        }
+        if (look) {
+            break;
+        }
+        block += kPlainBlock;
+    }
+    return block;
+}
+
+const char* lastCr(const char* from, const char* to) {
+    for (const char* at = to; at != from;) {
+        if (*--at == '\r') {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 QString decodeText(QByteArrayView bytes) {
     QStringDecoder decoder(QStringConverter::System);
@@ -37,7 +76,35 @@ bool LineReader::fill() {
     }
     m_pos = 0;
     m_end = static_cast<qsizetype>(got);
+    m_ended = got == 0;
     return got > 0;
+}
+
+bool LineReader::fillFrom(qsizetype count) {
+    if (m_failed) {
+        return false;
+    }
+    const qsizetype kept = m_end - m_pos;
+    if (kept >= count || m_ended) {
+        return true;
+    }
+    if (m_buffer.size() < count) {
+        m_buffer.resize(count);  // a chunk smaller than a line's first bytes
+    }
+    char* data = m_buffer.data();
+    std::memmove(data, data + m_pos, kept);
+    m_pos = 0;
+    m_end = kept;
+    while (m_end < count && !m_ended) {
+        const qint64 got = m_device.read(data + m_end, m_buffer.size() - m_end);
+        if (got < 0) {
+            m_failed = true;
+            return false;
+        }
+        m_end += static_cast<qsizetype>(got);
+        m_ended = got == 0;
+    }
+    return true;
 }
 
 LineReader::Status LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds) {
@@ -102,6 +169,117 @@ LineReader::Status LineReader::readTextLine(QString& line) {
     return status;
 }
 
+bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
+                           QByteArrayView replacement) {
+    const qsizetype need = picker.prefixLength();
+    const qsizetype atStartNeed = std::max<qsizetype>(need, 1);
+    // With nothing to pick, only lone CRs need a look; this byte then merely
+    // sends empty lines the slow way.
+    const char first = need > 0 ? picker.firstByte() : '\r';
+    if (m_skipLf) {
+        if (!fillFrom(1)) {
+            return false;
+        }
+        m_skipLf = false;
+        if (m_pos < m_end && m_buffer.at(m_pos) == '\n') {
+            ++m_pos;
+        }
+    }
+    bool atLineStart = !m_inLine;  // a line already begun is copied as it is
+    bool dropping = false;         // within a picked line: its bytes are left out
+    // The bytes from runStart to the current position go out as they stand, in
+    // one piece, before anything else is written or the buffer moves.
+    qsizetype runStart = m_pos;
+    const auto passOn = [&](qsizetype upTo) {
+        if (upTo > runStart) {
+            writer.write(QByteArrayView(m_buffer.constData() + runStart, upTo - runStart));
+        }
+        runStart = upTo;
+    };
+    const auto refill = [&](qsizetype count) {
+        passOn(m_pos);
+        const bool read = writer.ok() && fillFrom(count);
+        runStart = m_pos;
+        return read;
+    };
+
+    for (;;) {
+        // A line is decided from its first bytes, so they must all be buffered.
+        if (atLineStart && m_end - m_pos < atStartNeed) {
+            if (!refill(atStartNeed)) {
+                return false;
+            }
+            if (m_pos == m_end) {  // the stream ended with a line end, or is empty
+                return writer.ok();
+            }
+        }
+        const char* data = m_buffer.constData();
+        if (atLineStart && (need == 0 || data[m_pos] != first)) {
+            // This line is not picked: go on to the last line start before the
+            // first block that needs a look.
+            const char* plainEnd = skipPlainBlocks(data + m_pos, data + m_end, first);
+            if (const char* cr = lastCr(data + m_pos, plainEnd); cr != nullptr) {
+                m_pos = (cr - data) + 2;  // every CR in those blocks is followed by LF
+                continue;
+            }
+        }
+        const char* start = data + m_pos;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', m_end - m_pos));
+        if (atLineStart) {
+            atLineStart = false;
+            m_inLine = true;
+            const qsizetype length = (cr != nullptr ? cr : data + m_end) - start;
+            // Shorter than the prefix: the line ended at a CR or at the end of the stream.
+            if (need > 0 &&
+                picker.picks(QByteArrayView(start, std::min(need, length)), length < need)) {
+                passOn(m_pos);
+                writer.write(replacement);
+                dropping = true;
+            }
+        }
+        if (cr == nullptr) {
+            // The line goes on past what is buffered.
+            m_pos = m_end;
+            if (dropping) {
+                runStart = m_pos;
+            }
+            if (!refill(1)) {
+                return false;
+            }
+            if (m_pos == m_end) {  // the last line has no end
+                m_inLine = false;
+                writer.endLine();
+                return writer.ok();
+            }
+            continue;
+        }
+        qsizetype end = cr - data;
+        if (dropping) {
+            runStart = end;  // the picked line's end is copied like any other
+            dropping = false;
+        }
+        if (end + 1 == m_end) {
+            // Whether a LF follows is in the next chunk.
+            m_pos = end;
+            if (!refill(2)) {
+                return false;
+            }
+            data = m_buffer.constData();
+            end = m_pos;
+        }
+        if (end + 1 < m_end && data[end + 1] == '\n') {
+            m_pos = end + 2;  // CR LF stays as it is
+        } else {
+            m_pos = end;  // a lone CR becomes CR LF
+            passOn(m_pos);
+            writer.endLine();
+            runStart = ++m_pos;
+        }
+        m_inLine = false;
+        atLineStart = true;
+    }
+}
+
 LineWriter::LineWriter(QIODevice& device, qsizetype bufferSize)
     : m_device(device), m_capacity(bufferSize > 0 ? bufferSize : kDefaultBuffer) {
     m_buffer.reserve(m_capacity);
@@ -111,15 +289,15 @@ void LineWriter::write(QByteArrayView bytes) {
     if (!m_ok) {
         return;
     }
-    if (m_buffer.size() + bytes.size() > m_capacity) {
-        if (!flush()) {
-            return;
-        }
-        if (bytes.size() >= m_capacity) {
-            // Too big to be worth buffering: hand it straight on.
+    if (bytes.size() >= m_capacity / 2) {
+        // Too big to be worth copying into the buffer: hand it straight on.
+        if (flush()) {
             m_ok = m_device.write(bytes.data(), bytes.size()) == bytes.size();
-            return;
         }
+        return;
+    }
+    if (m_buffer.size() + bytes.size() > m_capacity && !flush()) {
+        return;
     }
     m_buffer.append(bytes);
 }

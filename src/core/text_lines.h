@@ -10,10 +10,26 @@ class QIODevice;
 
 namespace core {
 
+class LineWriter;
+
 // Bytes on disk are in the system's 8-bit code page.
 QString decodeText(QByteArrayView bytes);
 // Empty when the text holds a character that the code page cannot represent.
 std::optional<QByteArray> encodeText(const QString& text);
+
+// Picks, from a line's first bytes, the lines that a copy replaces.
+class LinePicker {
+  public:
+    virtual ~LinePicker() = default;
+    // How many of a line's first bytes picks() needs; 0 picks no line.
+    virtual qsizetype prefixLength() const = 0;
+    // The byte that every picked line begins with: a line that begins with
+    // another is copied without asking.
+    virtual char firstByte() const = 0;
+    // `prefix` is the line's first prefixLength() bytes, or the whole line when it
+    // is shorter, and then `lineEnded` is set.
+    virtual bool picks(QByteArrayView prefix, bool lineEnded) const = 0;
+};
 
 // Splits a byte stream into lines, reading it in chunks. A line ends at CR LF or
 // at a lone CR, and the end is not part of the line; a lone LF is an ordinary
@@ -35,8 +51,18 @@ class LineReader {
     Status readLine(QByteArray& line);
     Status readTextLine(QString& line);
 
+    // Copies the rest of the stream to `writer` line by line, with `replacement`
+    // in place of every line that `picker` picks. Lines that end with CR LF are
+    // handed on as they stand, a chunk at a time, so a large file costs little
+    // more than reading and writing it; no more than a chunk is ever held. False
+    // when reading or writing fails.
+    bool copyLines(LineWriter& writer, const LinePicker& picker, QByteArrayView replacement);
+
   private:
     bool fill();
+    // Keeps the bytes from the current position and reads on until at least
+    // `count` are there or the stream has ended.
+    bool fillFrom(qsizetype count);
 
     QIODevice& m_device;
     QByteArray m_buffer;
@@ -44,6 +70,7 @@ class LineReader {
     qsizetype m_end = 0;
     bool m_skipLf = false;  // the previous line ended with CR: a LF right after it belongs to it
     bool m_inLine = false;  // part of the current line has been handed out
+    bool m_ended = false;   // the stream has no more bytes
     bool m_failed = false;
 };
 

@@ -1,0 +1,423 @@
+// The figures of the README's Performance section, from one run:
+//
+//   carpaint_bench_report [--work_dir=DIR] [--rounds=N] [--startup_rounds=N]
+//
+// Every benchmark case runs in a process of its own, so that its peak memory is
+// its own. The rewrite, the copy and sed take turns on each file, round after
+// round, and each ratio is the median of the rounds' ratios. Then the bare Qt
+// window and carpaint take turns at starting under Xvfb. DIR (by default a
+// temporary folder) needs about 600 MB.
+
+#include "colour_files.h"
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using bench::ColourFileCase;
+
+constexpr double kMaxRewriteOverCopy = 1.5;
+constexpr double kMaxPeakSpreadMiB = 2.0;
+constexpr double kMaxStartupRatio = 1.3;
+
+const QString kBareWindowTitle = u"carpaint bench: bare Qt window"_qs;
+const QString kLabelWindowTitle = u"carpaint bench: Qt window with a label"_qs;
+const QString kWelcomeTitle = u"Добро пожаловать в мастер покраски транспорта"_qs;
+
+void print(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void progress(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+double median(QList<double> values) {
+    if (values.isEmpty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString figure(double value) {
+    const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+    return QString::number(value, 'f', decimals);
+}
+
+struct Run {
+    double ms = 0;
+    double bytesPerSecond = 0;
+    double peakMiB = 0;
+};
+
+struct Tool {
+    const char* benchmark;  // the case's name in carpaint_bench
+    QString label;
+};
+
+const QList<Tool>& tools() {
+    static const QList<Tool> list{
+        {"Rewrite", u"rewrite (`RewriteColourFile`)"_qs},
+        {"Copy", u"copy (`dd bs=64K conv=fsync`)"_qs},
+        {"Sed", u"`sed -E` into a new file, then fsync"_qs},
+    };
+    return list;
+}
+
+std::optional<Run> runCase(const QString& name, const QString& root) {
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral(CARPAINT_BENCH_EXE),
+                  {u"--colour_files="_qs + root, u"--benchmark_filter=^"_qs + name + u'/',
+                   u"--benchmark_format=json"_qs});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QJsonArray cases =
+        QJsonDocument::fromJson(process.readAllStandardOutput())[u"benchmarks"_qs].toArray();
+    if (cases.size() != 1 || cases[0][u"error_occurred"_qs].toBool() ||
+        cases[0][u"time_unit"_qs].toString() != u"ms"_qs) {
+        return std::nullopt;
+    }
+    const QJsonValue c = cases[0];
+    return Run{c[u"real_time"_qs].toDouble(), c[u"bytes_per_second"_qs].toDouble(),
+               c[u"peak_MiB"_qs].toDouble()};
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size()) {
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    while (!first.atEnd()) {
+        if (first.read(kChunk) != second.read(kChunk)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What one file's rounds gave, tool by tool.
+struct FileFigures {
+    const ColourFileCase* colourFile = nullptr;
+    QList<QList<Run>> runs;  // [tool][round]
+
+    double medianMs(int tool) const {
+        QList<double> ms;
+        for (const Run& run : runs[tool]) {
+            ms.append(run.ms);
+        }
+        return median(ms);
+    }
+    double medianMiBPerSecond(int tool) const {
+        QList<double> rates;
+        for (const Run& run : runs[tool]) {
+            rates.append(run.bytesPerSecond / (1024.0 * 1024.0));
+        }
+        return median(rates);
+    }
+    double peakMiB(int tool) const {
+        double peak = 0;
+        for (const Run& run : runs[tool]) {
+            peak = std::max(peak, run.peakMiB);
+        }
+        return peak;
+    }
+    // The rewrite's time over the tool's, round by round.
+    double ratio(int tool) const {
+        QList<double> ratios;
+        for (qsizetype round = 0; round < runs[0].size(); ++round) {
+            ratios.append(runs[0][round].ms / runs[tool][round].ms);
+        }
+        return median(ratios);
+    }
+};
+
+QString fileTable(const FileFigures& f, int rounds) {
+    QString out =
+        u"### %1 (%2 bytes)\n\n"_qs.arg(f.colourFile->description).arg(f.colourFile->bytes);
+    out += u"| | time, ms | MiB/s | peak memory, MiB | rewrite / this |\n"_qs;
+    out += u"|---|---:|---:|---:|---:|\n"_qs;
+    for (int tool = 0; tool < tools().size(); ++tool) {
+        out += u"| %1 | %2 | %3 | %4 | %5 |\n"_qs.arg(
+            tools()[tool].label, figure(f.medianMs(tool)), figure(f.medianMiBPerSecond(tool)),
+            QString::number(f.peakMiB(tool), 'f', 1),
+            tool == 0 ? u"—"_qs : QString::number(f.ratio(tool), 'f', 2));
+    }
+    out +=
+        u"\nMedians of %1 rounds after one that is not counted; the peak is the highest of "
+        u"them.\n\n"_qs.arg(rounds);
+    return out;
+}
+
+QString verdict(bool met) {
+    return met ? u"met"_qs : u"**missed**"_qs;
+}
+
+struct StartupRow {
+    QString label;
+    bench::WindowProgram program;
+    std::optional<double> ms;
+    QString note;  // why there is no figure
+};
+
+enum StartupRowIndex { kBareRow, kLabelRow, kCarpaintRow };
+
+QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
+    const QString bare = QStringLiteral(CARPAINT_BARE_WINDOW_EXE);
+    QList<StartupRow> rows{
+        {u"bare Qt window (`bench/bare_window.cpp`)"_qs, {bare, {}, kBareWindowTitle}, {}, {}},
+        {u"the same with one label (`--label`)"_qs,
+         {bare, {u"--label"_qs}, kLabelWindowTitle},
+         {},
+         {}},
+        {u"carpaint"_qs, {QStringLiteral(CARPAINT_EXE), {}, kWelcomeTitle}, {}, {}},
+    };
+    const auto noteAll = [&](const QString& note) {
+        for (StartupRow& row : rows) {
+            row.note = row.note.isEmpty() ? note : row.note;
+        }
+        return rows;
+    };
+    for (StartupRow& row : rows) {
+        row.note = row.program.executable.isEmpty() ? u"not built"_qs : QString();
+    }
+    for (const char* tool : {"Xvfb", "xev", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return noteAll(u"no %1"_qs.arg(QString::fromLatin1(tool)));
+        }
+    }
+    bench::VirtualDisplay display;
+    if (!display.isRunning()) {
+        return noteAll(u"Xvfb did not start"_qs);
+    }
+    QList<QList<double>> times(rows.size());
+    // The first start of each fills the caches and is not counted.
+    for (int round = 0; round <= rounds; ++round) {
+        progress(u"\rstart-up: round %1 of %2 "_qs.arg(round).arg(rounds));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (!rows[r].note.isEmpty()) {
+                continue;
+            }
+            const std::optional<double> ms =
+                bench::millisecondsToWindow(display, rows[r].program, workDir);
+            if (ms && round > 0) {
+                times[r].append(*ms);
+            }
+        }
+    }
+    progress(u"\n"_qs);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (!rows[r].note.isEmpty()) {
+            continue;
+        }
+        if (times[r].size() < rounds) {
+            rows[r].note = u"window not shown"_qs;
+        } else {
+            rows[r].ms = median(times[r]);
+        }
+    }
+    return rows;
+}
+
+QString startupTable(const QList<StartupRow>& rows, int rounds) {
+    QString out = u"### Time to the first window on screen (Xvfb)\n\n"_qs;
+    out += u"| program | its first window | ms |\n|---|---|---:|\n"_qs;
+    for (const StartupRow& row : rows) {
+        out += u"| %1 | \"%2\" | %3 |\n"_qs.arg(row.label, row.program.title,
+                                                row.ms ? figure(*row.ms) : row.note);
+    }
+    out +=
+        u"\nFrom starting a fresh copy of the program's folder to its window being mapped; "
+        u"medians of %1 starts each, taken in turn after one start each that is not "
+        u"counted.\n\n"_qs.arg(rounds);
+    return out;
+}
+
+QString machine(const QString& workDir) {
+    QString cpu;
+    QFile info(u"/proc/cpuinfo"_qs);
+    if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("model name")) {
+                cpu = QString::fromLatin1(line.mid(line.indexOf(':') + 1).trimmed());
+                break;
+            }
+        }
+    }
+    const QStorageInfo storage(workDir);
+    return u"%1 cores (%2), %3 %4; files on %5 (%6)"_qs.arg(std::thread::hardware_concurrency())
+        .arg(cpu, QSysInfo::kernelType(), QSysInfo::kernelVersion(),
+             QString::fromLatin1(storage.fileSystemType()), storage.device());
+}
+
+QString argument(const QStringList& args, const QString& name, const QString& fallback) {
+    const QString prefix = u"--"_qs + name + u'=';
+    for (const QString& arg : args) {
+        if (arg.startsWith(prefix)) {
+            return arg.mid(prefix.size());
+        }
+    }
+    return fallback;
+}
+
+// Round by round, file by file, the tools in turn; empty when a case fails.
+std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) {
+    QList<FileFigures> files;
+    for (const ColourFileCase& c : bench::colourFileCases()) {
+        files.append({&c, QList<QList<Run>>(tools().size())});
+    }
+    // Round 0 warms the caches up and is not counted.
+    for (int round = 0; round <= rounds; ++round) {
+        for (FileFigures& f : files) {
+            progress(u"\rfiles: round %1 of %2, %3      "_qs.arg(round).arg(rounds).arg(
+                f.colourFile->name));
+            // The rewrite and the copy swap places every round, so that neither
+            // always runs right after the other.
+            const int order[] = {round % 2, 1 - round % 2, 2};
+            for (const int tool : order) {
+                const QString name =
+                    QString::fromLatin1(tools()[tool].benchmark) + u'/' + f.colourFile->name;
+                const std::optional<Run> run = runCase(name, root);
+                if (!run) {
+                    progress(u"\n%1 failed\n"_qs.arg(name));
+                    return std::nullopt;
+                }
+                if (round > 0) {
+                    f.runs[tool].append(*run);
+                }
+            }
+            // Whatever writes first after sed is slowed down on some disks (by half
+            // on a virtual disk mounted with discard): an untimed copy takes that.
+            runCase(u"Copy/"_qs + f.colourFile->name, root);
+        }
+    }
+    progress(u"\n"_qs);
+    return files;
+}
+
+// The copy must repeat the rewritten file, and so must sed's file where sed
+// splits lines as the program does.
+QStringList outputDifferences(const QString& root, const QList<FileFigures>& files) {
+    QStringList differences;
+    for (const FileFigures& f : files) {
+        const QString folder = bench::gameFolder(root, *f.colourFile);
+        const QString rewritten = bench::colourFile(root, *f.colourFile);
+        if (!sameBytes(rewritten, folder + u"/copy.dat"_qs)) {
+            differences.append(f.colourFile->name + u": copy"_qs);
+        }
+        if (f.colourFile->lineEnd == bench::LineEnd::CrLf &&
+            !sameBytes(rewritten, folder + u"/sed.dat"_qs)) {
+            differences.append(f.colourFile->name + u": sed"_qs);
+        }
+    }
+    return differences;
+}
+
+QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup) {
+    const auto row = [](const QString& target, const QString& figure, const QString& verdict) {
+        return u"| %1 | %2 | %3 |\n"_qs.arg(target, figure, verdict);
+    };
+    QString out = u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_qs;
+
+    const FileFigures& large = files[1];
+    const double overCopy = large.ratio(1);
+    const double overSed = large.ratio(2);
+    out += row(u"rewrite of 100 MB at most %1 x the copy"_qs.arg(kMaxRewriteOverCopy, 0, 'f', 1),
+               u"%1 x"_qs.arg(overCopy, 0, 'f', 2), verdict(overCopy <= kMaxRewriteOverCopy));
+    out += row(u"rewrite of 100 MB faster than sed"_qs, u"%1 x"_qs.arg(overSed, 0, 'f', 2),
+               verdict(overSed < 1));
+
+    double lowest = files[0].peakMiB(0);
+    double highest = lowest;
+    for (const FileFigures& f : files) {
+        lowest = std::min(lowest, f.peakMiB(0));
+        highest = std::max(highest, f.peakMiB(0));
+    }
+    out += row(u"peak memory of the rewrite the same for every file, within %1 MiB"_qs.arg(
+                   kMaxPeakSpreadMiB, 0, 'f', 0),
+               u"%1 to %2 MiB"_qs.arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1),
+               verdict(highest - lowest <= kMaxPeakSpreadMiB));
+
+    const StartupRow& bare = startup[kBareRow];
+    const StartupRow& carpaint = startup[kCarpaintRow];
+    const QString startupTarget =
+        u"time to the welcome window at most %1 x the bare Qt window"_qs.arg(kMaxStartupRatio, 0,
+                                                                             'f', 1);
+    if (bare.ms && carpaint.ms) {
+        const double ratio = *carpaint.ms / *bare.ms;
+        out += row(startupTarget, u"%1 x"_qs.arg(ratio, 0, 'f', 2),
+                   verdict(ratio <= kMaxStartupRatio));
+    } else {
+        out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_qs);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const int rounds = std::max(1, argument(args, u"rounds"_qs, u"8"_qs).toInt());
+    const int startupRounds = std::max(1, argument(args, u"startup_rounds"_qs, u"7"_qs).toInt());
+    std::optional<QTemporaryDir> own;
+    QString workDir = argument(args, u"work_dir"_qs, QString());
+    if (workDir.isEmpty()) {
+        own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_qs);
+        workDir = own->path();
+    }
+    const QString root = workDir + u"/games"_qs;
+
+    QElapsedTimer clock;
+    clock.start();
+    progress(u"laying out the colour files in %1\n"_qs.arg(root));
+    if (!QDir().mkpath(root) || !bench::writeGameFolders(root)) {
+        progress(u"cannot lay out the colour files in %1\n"_qs.arg(root));
+        return 1;
+    }
+    const std::optional<QList<FileFigures>> files = measureFiles(root, rounds);
+    if (!files) {
+        return 1;
+    }
+    const QStringList differences = outputDifferences(root, *files);
+    const QList<StartupRow> startup = measureStartup(workDir, startupRounds);
+
+    print(u"Machine: %1.\n\n"_qs.arg(machine(workDir)));
+    for (const FileFigures& f : *files) {
+        print(fileTable(f, rounds));
+    }
+    print(differences.isEmpty()
+              ? u"The copy holds the rewritten file byte for byte, and so does sed's file for "
+                u"the CR LF files.\n\n"_qs
+              : u"**Outputs differ** from the rewritten file: %1.\n\n"_qs.arg(
+                    differences.join(u", "_qs)));
+    print(startupTable(startup, startupRounds));
+    print(targetsTable(*files, startup));
+    print(u"\nWhole run: %1 s.\n"_qs.arg(clock.elapsed() / 1000));
+    return differences.isEmpty() ? 0 : 1;
+}

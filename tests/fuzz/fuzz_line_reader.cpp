@@ -7,6 +7,31 @@
 
 #include <cstdint>
 
+namespace {
+
+// Picks the lines that begin with `head` followed by a comma or nothing: enough
+// to send lines both ways through the fast copy.
+class HeadPicker final : public core::LinePicker {
+  public:
+    explicit HeadPicker(QByteArray head) : m_head(std::move(head)) {}
+    qsizetype prefixLength() const override { return m_head.isEmpty() ? 0 : m_head.size() + 1; }
+    char firstByte() const override { return m_head.isEmpty() ? '\0' : m_head[0]; }
+    bool picks(QByteArrayView prefix, bool lineEnded) const override {
+        return isPicked(prefix, lineEnded);
+    }
+    bool isPicked(QByteArrayView line, bool whole) const {
+        if (m_head.isEmpty() || !line.startsWith(m_head)) {
+            return false;
+        }
+        return line.size() == m_head.size() ? whole : line[m_head.size()] == ',';
+    }
+
+  private:
+    QByteArray m_head;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
@@ -47,5 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::check(status == core::LineReader::Status::EndOfFile && current.isEmpty());
     fuzz::check(joined == expected);
+
+    // The fast copy: every line ended with CR LF, the picked ones replaced, the
+    // others byte for byte. The picked head is the stream's first bytes, so that
+    // lines beginning alike are common.
+    const HeadPicker picker(bytes.left(data[0] / 64));
+    QByteArray model;
+    for (const QByteArray& expectedLine : expected) {
+        model += (picker.isPicked(expectedLine, true) ? QByteArray("R") : expectedLine) + "\r\n";
+    }
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    QByteArray copied;
+    QBuffer sink(&copied);
+    sink.open(QIODevice::WriteOnly);
+    core::LineReader copyReader(source, chunk);
+    core::LineWriter writer(sink, chunk);
+    fuzz::check(copyReader.copyLines(writer, picker, "R") && writer.flush());
+    fuzz::check(copied == model);
     return 0;
 }

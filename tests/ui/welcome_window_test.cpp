@@ -37,6 +37,18 @@ class Welcome : public UiTest {
     QString storeText(QWidget* shop, const char16_t* name) {
         return control<QLineEdit>(shop, QString::fromUtf16(name))->text();
     }
+    // Types the folder, presses "Продолжить >" and gives the paint shop it opened.
+    QWidget* continueWith(QWidget* w, const QString& folder) {
+        pathBox(w)->setText(folder);
+        click(button(w, u"кнопка_продолжить"));
+        settle();
+        return topLevel("форма_покраски");
+    }
+    // An empty shop: no vehicle and no colour to pick.
+    void expectEmptyLists(QWidget* shop) {
+        EXPECT_EQ(control<QComboBox>(shop, "Combo1")->count(), 0);
+        EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_qs)->count(), 0);
+    }
     void setSettings(const QByteArray& choice, const QByteArray& vc, const QByteArray& gta3) {
         writeBytes(programFile("Version_of_GTA.ini"), choice);
         writeBytes(programFile("Path_to_VC.ini"), vc);
@@ -157,14 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, WelcomeHandOver,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Welcome, ContinueWithNeitherGameOpensAnEmptyPaintShop) {
-    QWidget* w = startProgram();
-    pathBox(w)->setText("/games");
-    click(button(w, u"кнопка_продолжить"));
-    settle();
-    QWidget* shop = topLevel("форма_покраски");
+    QWidget* shop = continueWith(startProgram(), "/games");
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(control<QComboBox>(shop, "Combo1")->count(), 0);
-    EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_qs)->count(), 0);
+    expectEmptyLists(shop);
     EXPECT_FALSE(exists(programFile("Path_to_VC.ini")));
     EXPECT_FALSE(exists(programFile("Path_to_GTA_3.ini")));
     EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "False\r\nFalse\r\n");
@@ -259,15 +266,11 @@ TEST_F(Welcome, UnreadableSettingsAndVehicleListOpenTheWindowsAnyway) {
     EXPECT_FALSE(gta3(w)->isChecked());
     click(viceCity(w));
     EXPECT_EQ(pathBox(w)->text(), kPlaceholder);
-    pathBox(w)->setText("/games/vc");
-    click(button(w, u"кнопка_продолжить"));
-    settle();
     // The list that cannot be read stops loading without a word: an empty shop
     // whose commands find no colour chosen.
-    QWidget* shop = topLevel("форма_покраски");
+    QWidget* shop = continueWith(w, "/games/vc");
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(control<QComboBox>(shop, "Combo1")->count(), 0);
-    EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_qs)->count(), 0);
+    expectEmptyLists(shop);
     desktop.expectBox({u"Не выбран один из цветов!"_qs, u"А цвет кто будет выбирать?"_qs,
                        ui::BoxIcon::Warning, ui::BoxButtons::Ok});
     click(control<QPushButton>(shop, u"кнопка_применить"_qs));

@@ -25,8 +25,8 @@ const char* skipPlainBlocks(const char* from, const char* end, char first) {
     while (end - block > kPlainBlock) {
         unsigned char look = 0;  // not bool: that keeps the loop from being vectorised
         for (qsizetype i = 0; i < kPlainBlock; ++i) {
-            look |= ((block[i] == '\r') & (block[i + 1] != '\n')) |
-                    ((block[i] == '\n') & (block[i + 1] == first));
+            look |= static_cast<unsigned char>(((block[i] == '\r') & (block[i + 1] != '\n')) |
+                                               ((block[i] == '\n') & (block[i + 1] == first)));
         }
         if (look) {
             break;

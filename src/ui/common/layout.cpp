@@ -36,6 +36,7 @@ class CommandButton final : public QPushButton {
 
 QColor lineColour(const QWidget* widget, LineColour colour) {
 #ifdef Q_OS_WIN
+    Q_UNUSED(widget);
     const COLORREF ref =
         GetSysColor(colour == LineColour::InactiveTitleBar ? COLOR_INACTIVECAPTION : COLOR_WINDOW);
     return QColor(GetRValue(ref), GetGValue(ref), GetBValue(ref));

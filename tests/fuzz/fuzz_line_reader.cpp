@@ -1,5 +1,6 @@
 // The line reader against the plain model, at every chunk size from one byte
-// up, so that a CR LF split across two reads is met as often as one inside.
+// to 200 (past the 64-byte blocks of the fast copy), so that a CR LF split
+// across two reads is met as often as one inside.
 #include "fuzz_support.h"
 #include "text_lines.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The first byte picks the chunk size; the rest is the stream.
-    const qsizetype chunk = data[0] % 64 + 1;
+    const qsizetype chunk = data[0] % 200 + 1;
     QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     const QList<QByteArray> expected = fuzz::modelLines(bytes);
 

@@ -6,38 +6,39 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <ostream>
 #include <tuple>
+
+using namespace Qt::StringLiterals;
 
 using namespace test;
 
 namespace {
 
-const QString kNoVariant = u"Ни один вариант раскраски ещё не создан"_qs;
+const QString kNoVariant = u"Ни один вариант раскраски ещё не создан"_s;
 const QStringList kCatalogue{
-    u"Чёрный цвет"_qs,         u"Белый цвет"_qs,       u"Голубой цвет"_qs,
-    u"Вишнёвый цвет"_qs,       u"Синий цвет"_qs,       u"Фиолетовый цвет"_qs,
-    u"Жёлтый цвет"_qs,         u"Ярко-синий цвет"_qs,  u"Серый цвет"_qs,
-    u"Светло-серый цвет"_qs,   u"Оттенки красного"_qs, u"Оттенки оранжевого"_qs,
-    u"Оттенки жёлтого"_qs,     u"Оттенки зелёного"_qs, u"Оттенки синего"_qs,
-    u"Оттенки фиолетового"_qs, u"Оттенки серого"_qs};
+    u"Чёрный цвет"_s,     u"Белый цвет"_s,        u"Голубой цвет"_s,     u"Вишнёвый цвет"_s,
+    u"Синий цвет"_s,      u"Фиолетовый цвет"_s,   u"Жёлтый цвет"_s,      u"Ярко-синий цвет"_s,
+    u"Серый цвет"_s,      u"Светло-серый цвет"_s, u"Оттенки красного"_s, u"Оттенки оранжевого"_s,
+    u"Оттенки жёлтого"_s, u"Оттенки зелёного"_s,  u"Оттенки синего"_s,   u"Оттенки фиолетового"_s,
+    u"Оттенки серого"_s};
 
-const ui::Message kNoColourBox{u"Не выбран один из цветов!"_qs, u"А цвет кто будет выбирать?"_qs,
+const ui::Message kNoColourBox{u"Не выбран один из цветов!"_s, u"А цвет кто будет выбирать?"_s,
                                ui::BoxIcon::Warning, ui::BoxButtons::Ok};
-const ui::Message kNoShadeBox{u"Не выбран один из оттенков!"_qs,
-                              u"А оттенок кто будет выбирать?"_qs, ui::BoxIcon::Warning,
-                              ui::BoxButtons::Ok};
+const ui::Message kNoShadeBox{u"Не выбран один из оттенков!"_s, u"А оттенок кто будет выбирать?"_s,
+                              ui::BoxIcon::Warning, ui::BoxButtons::Ok};
 const ui::Message kDoneBox{
-    u"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)"_qs,
-    u"Покраска завершена!"_qs, ui::BoxIcon::Information, ui::BoxButtons::Ok};
+    u"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)"_s,
+    u"Покраска завершена!"_s, ui::BoxIcon::Information, ui::BoxButtons::Ok};
 const ui::Message kWrongPathBox{
-    u"Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!"_qs,
-    u"ПУТЬ НЕКОРРЕКТЕН!"_qs, ui::BoxIcon::Error, ui::BoxButtons::Ok};
+    u"Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!"_s,
+    u"ПУТЬ НЕКОРРЕКТЕН!"_s, ui::BoxIcon::Error, ui::BoxButtons::Ok};
 const ui::Message kSomethingWrongBox{
-    u"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!"_qs,
-    u"ЧТО-ТО ПРИКЛЮЧИЛОСЬ!"_qs, ui::BoxIcon::Error, ui::BoxButtons::Ok};
-const ui::Message kCloseShopBox{u"Закрываем цех?"_qs, u"Выходим?"_qs, ui::BoxIcon::Question,
+    u"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!"_s,
+    u"ЧТО-ТО ПРИКЛЮЧИЛОСЬ!"_s, ui::BoxIcon::Error, ui::BoxButtons::Ok};
+const ui::Message kCloseShopBox{u"Закрываем цех?"_s, u"Выходим?"_s, ui::BoxIcon::Question,
                                 ui::BoxButtons::YesNo};
 
 const char16_t kNext[] = u"кнопка_след_раскраска";
@@ -46,7 +47,7 @@ const char16_t kExit[] = u"кнопка_отменить";
 
 // The one variant most tests build: "Чёрный цвет" and shade 12 of the reds.
 const QByteArray kOneVariant = "infernus,0,12,";
-const QString kOneVariantSummary = u"infernus, Чёрный цвет, Оттенки красного, "_qs;
+const QString kOneVariantSummary = u"infernus, Чёрный цвет, Оттенки красного, "_s;
 
 // A cut-down colour file of the game, with the vehicle's line given.
 QByteArray colourFileWith(const QByteArray& infernusLine) {
@@ -77,12 +78,12 @@ class PaintShop : public UiTest {
     void open() { open(game.gameFolder()); }
 
     QComboBox* list(const QString& name) const { return control<QComboBox>(shop, name); }
-    QComboBox* colourList(int slot) const { return list(u"комбо_цвет%1"_qs.arg(slot)); }
-    QComboBox* shadeList(int slot) const { return list(u"комбо_оттенки%1"_qs.arg(slot)); }
+    QComboBox* colourList(int slot) const { return list(u"комбо_цвет%1"_s.arg(slot)); }
+    QComboBox* shadeList(int slot) const { return list(u"комбо_оттенки%1"_s.arg(slot)); }
     QString store(const QString& name) const { return control<QLineEdit>(shop, name)->text(); }
-    QString token(int slot) const { return store(u"тхт_цвет%1"_qs.arg(slot)); }
+    QString token(int slot) const { return store(u"тхт_цвет%1"_s.arg(slot)); }
     QString summary() const {
-        return control<QPlainTextEdit>(shop, u"метка_что_выходит"_qs)->toPlainText();
+        return control<QPlainTextEdit>(shop, u"метка_что_выходит"_s)->toPlainText();
     }
     void press(const char16_t* button) {
         click(control<QPushButton>(shop, QString::fromUtf16(button)));
@@ -96,8 +97,8 @@ class PaintShop : public UiTest {
     }
     void chooseOneVariant() {
         pick(list("Combo1"), "infernus");
-        choose(1, {u"Чёрный цвет"_qs});
-        choose(2, {u"Оттенки красного"_qs, "12"});
+        choose(1, {u"Чёрный цвет"_s});
+        choose(2, {u"Оттенки красного"_s, "12"});
     }
     void expectColourFileUntouched() {
         EXPECT_EQ(readBytes(game.colourFile()), kOriginal);
@@ -130,7 +131,7 @@ TEST_P(PaintShopLoad, OpensWithTheGamesVehiclesAndNothingChosen) {
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     const QStringList names = QString::fromUtf8(readBytes(programFile(GetParam().listFile)))
-                                  .split(u"\r\n"_qs, Qt::SkipEmptyParts);
+                                  .split(u"\r\n"_s, Qt::SkipEmptyParts);
     EXPECT_EQ(names.size(), GetParam().vehicles);
     EXPECT_EQ(items(list("Combo1")), names);
     EXPECT_EQ(list("Combo1")->currentIndex(), -1);
@@ -146,7 +147,7 @@ TEST_P(PaintShopLoad, OpensWithTheGamesVehiclesAndNothingChosen) {
     EXPECT_EQ(summary(), kNoVariant);
     EXPECT_EQ(store("txt_rezultat"), "");
     EXPECT_EQ(store("txt_car"), "");
-    auto* hidden = control<QFrame>(shop, u"рамка_невидимка"_qs);
+    auto* hidden = control<QFrame>(shop, u"рамка_невидимка"_s);
     EXPECT_FALSE(hidden->isVisibleTo(shop));
     EXPECT_FALSE(control<QLineEdit>(shop, "txt_path_to_file")->isVisible());
     shop->close();
@@ -165,7 +166,7 @@ TEST_F(PaintShop, PickingAVehicleUnlocksTheColourListsAndLeavesTheSlotsAlone) {
     EXPECT_FALSE(shadeList(1)->isEnabled());
     EXPECT_EQ(store("txt_car"), "infernus,");
 
-    choose(1, {u"Белый цвет"_qs});
+    choose(1, {u"Белый цвет"_s});
     pick(list("Combo1"), "admiral");
     EXPECT_EQ(store("txt_car"), "admiral,");
     EXPECT_EQ(colourList(1)->currentText(), u"Белый цвет");
@@ -190,6 +191,23 @@ TEST_F(PaintShop, AnEmptyVehicleNameLeavesTheColourListsAsTheyWere) {
     shop->close();
 }
 
+TEST_F(PaintShop, TheSummaryKeepsANameExactlyAsTheListGaveIt) {
+    // A no-break space: a text box read back would turn it into a plain one.
+    const QString name = u"stretch\u00a0limo"_s;
+    writeBytes(programFile("Carlist_VC.cfg"), name.toUtf8() + "\r\n");
+    open();
+    pick(list("Combo1"), name);
+    choose(1, {u"Белый цвет"_s});
+    choose(2, {u"Белый цвет"_s});
+    press(u"кнопка_след_раскраска");
+    press(u"кнопка_след_раскраска");
+    const auto* box = control<QPlainTextEdit>(shop, u"метка_что_выходит"_s);
+    EXPECT_EQ(box->document()->toRawText(),
+              name + u", Белый цвет, Белый цвет, Белый цвет, Белый цвет, "_s);
+    EXPECT_EQ(store("txt_rezultat"), name + ",1,1,1,1,");
+    shop->close();
+}
+
 struct SelectionCase {
     const char* name;
     int slot;
@@ -207,7 +225,7 @@ TEST_P(PaintShopSelection, KeepsTheShadeListAndTokenInStepWithThePicks) {
     const int other = 3 - c.slot;
     open();
     pick(list("Combo1"), "infernus");
-    choose(other, {u"Оттенки синего"_qs, "55"});
+    choose(other, {u"Оттенки синего"_s, "55"});
     choose(c.slot, c.steps);
 
     EXPECT_EQ(items(shadeList(c.slot)), c.shades);
@@ -221,40 +239,39 @@ TEST_P(PaintShopSelection, KeepsTheShadeListAndTokenInStepWithThePicks) {
     EXPECT_EQ(shadeList(other)->currentText(), "55");
     EXPECT_EQ(token(other), "55,");
     EXPECT_EQ(store("txt_car"), "infernus,");
-    EXPECT_FALSE(control<QFrame>(shop, u"рамка_невидимка"_qs)->isVisibleTo(shop));
+    EXPECT_FALSE(control<QFrame>(shop, u"рамка_невидимка"_s)->isVisibleTo(shop));
     shop->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Picks, PaintShopSelection,
     ::testing::Values(
-        SelectionCase{"BasicColour", 1, {u"Чёрный цвет"_qs}, {}, "", "0,"},
-        SelectionCase{"RedGroup", 1, {u"Оттенки красного"_qs}, shades(10, 20), "", ""},
+        SelectionCase{"BasicColour", 1, {u"Чёрный цвет"_s}, {}, "", "0,"},
+        SelectionCase{"RedGroup", 1, {u"Оттенки красного"_s}, shades(10, 20), "", ""},
         SelectionCase{"OrangeThenRed",
                       1,
-                      {u"Оттенки оранжевого"_qs, u"Оттенки красного"_qs},
+                      {u"Оттенки оранжевого"_s, u"Оттенки красного"_s},
                       shades(10, 20),
                       "",
                       ""},
         SelectionCase{"SameGroupTwice",
                       1,
-                      {u"Оттенки красного"_qs, "12", u"Оттенки красного"_qs},
+                      {u"Оттенки красного"_s, "12", u"Оттенки красного"_s},
                       shades(10, 20),
                       "",
                       ""},
         SelectionCase{
-            "BasicAfterShade", 1, {u"Оттенки красного"_qs, "12", u"Серый цвет"_qs}, {}, "", "8,"},
+            "BasicAfterShade", 1, {u"Оттенки красного"_s, "12", u"Серый цвет"_s}, {}, "", "8,"},
         SelectionCase{
-            "ShadeInSlot2", 2, {u"Оттенки красного"_qs, "12"}, shades(10, 20), "12", "12,"},
+            "ShadeInSlot2", 2, {u"Оттенки красного"_s, "12"}, shades(10, 20), "12", "12,"},
         SelectionCase{"SecondShadeReplacesFirst",
                       2,
-                      {u"Оттенки зелёного"_qs, "44", "47"},
+                      {u"Оттенки зелёного"_s, "44", "47"},
                       shades(41, 50),
                       "47",
                       "47,"},
-        SelectionCase{
-            "LastGreyShade", 2, {u"Оттенки серого"_qs, "80"}, shades(71, 80), "80", "80,"},
-        SelectionCase{"LightGreyIsNotGrey", 2, {u"Светло-серый цвет"_qs}, {}, "", "9,"}),
+        SelectionCase{"LastGreyShade", 2, {u"Оттенки серого"_s, "80"}, shades(71, 80), "80", "80,"},
+        SelectionCase{"LightGreyIsNotGrey", 2, {u"Светло-серый цвет"_s}, {}, "", "9,"}),
     caseName<SelectionCase>);
 
 struct ValidationCase {
@@ -298,18 +315,16 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Command{"Next", kNext}, Command{"Apply", kApply}),
         ::testing::Values(
             ValidationCase{"NothingChosen", {}, {}, kNoColourBox},
+            ValidationCase{"GroupInSlot1NothingInSlot2", {u"Оттенки красного"_s}, {}, kNoColourBox},
+            ValidationCase{"NothingInSlot1", {}, {u"Белый цвет"_s}, kNoColourBox},
             ValidationCase{
-                "GroupInSlot1NothingInSlot2", {u"Оттенки красного"_qs}, {}, kNoColourBox},
-            ValidationCase{"NothingInSlot1", {}, {u"Белый цвет"_qs}, kNoColourBox},
+                "NoShadeInSlot2", {u"Чёрный цвет"_s}, {u"Оттенки красного"_s}, kNoShadeBox},
+            ValidationCase{"NoShadeInSlot1", {u"Оттенки синего"_s}, {u"Белый цвет"_s}, kNoShadeBox},
             ValidationCase{
-                "NoShadeInSlot2", {u"Чёрный цвет"_qs}, {u"Оттенки красного"_qs}, kNoShadeBox},
-            ValidationCase{
-                "NoShadeInSlot1", {u"Оттенки синего"_qs}, {u"Белый цвет"_qs}, kNoShadeBox},
-            ValidationCase{
-                "NoShadeInEither", {u"Оттенки красного"_qs}, {u"Оттенки серого"_qs}, kNoShadeBox},
+                "NoShadeInEither", {u"Оттенки красного"_s}, {u"Оттенки серого"_s}, kNoShadeBox},
             ValidationCase{"ShadeDroppedByRepick",
-                           {u"Оттенки красного"_qs, "12", u"Оттенки красного"_qs},
-                           {u"Белый цвет"_qs},
+                           {u"Оттенки красного"_s, "12", u"Оттенки красного"_s},
+                           {u"Белый цвет"_s},
                            kNoShadeBox})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
@@ -340,7 +355,7 @@ TEST_P(PaintShopApply, RewritesTheColourFileBeforeTheBoxAndClosesAfterIt) {
     });
     press(kApply);
     settle();
-    EXPECT_EQ(topLevel(u"форма_покраски"_qs), nullptr);
+    EXPECT_EQ(topLevel(u"форма_покраски"_s), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ApplyCase{"OneVariant", 0, kOneVariant, kOneVariantSummary},
                       ApplyCase{"ThreeEqualVariants", 2, "infernus,0,12,0,12,0,12,",
                                 kOneVariantSummary + u"Чёрный цвет, Оттенки красного, "
-                                                     u"Чёрный цвет, Оттенки красного, "_qs}),
+                                                     u"Чёрный цвет, Оттенки красного, "_s}),
     caseName<ApplyCase>);
 
 TEST_F(PaintShop, AWrongGameFolderIsReportedAndClosesTheShop) {
@@ -358,7 +373,7 @@ TEST_F(PaintShop, AWrongGameFolderIsReportedAndClosesTheShop) {
     desktop.expectBox(kWrongPathBox, ui::BoxAnswer::Ok, [&] { EXPECT_TRUE(shop->isVisible()); });
     press(kApply);
     settle();
-    EXPECT_EQ(topLevel(u"форма_покраски"_qs), nullptr);
+    EXPECT_EQ(topLevel(u"форма_покраски"_s), nullptr);
     EXPECT_FALSE(exists(noData.dataFolder()));
     EXPECT_FALSE(exists(noData.tempFile()));
 }
@@ -381,7 +396,7 @@ TEST_F(PaintShop, AMissingColourFileKeepsTheShopOpenForARetry) {
     });
     press(kApply);
     settle();
-    EXPECT_EQ(topLevel(u"форма_покраски"_qs), nullptr);
+    EXPECT_EQ(topLevel(u"форма_покраски"_s), nullptr);
 }
 
 TEST_F(PaintShop, ExitAsksAndLeavesOnlyOnYesWritingNothing) {
@@ -398,7 +413,7 @@ TEST_F(PaintShop, ExitAsksAndLeavesOnlyOnYesWritingNothing) {
     desktop.expectBox(kCloseShopBox, ui::BoxAnswer::Yes);
     press(kExit);
     settle();
-    EXPECT_EQ(topLevel(u"форма_покраски"_qs), nullptr);
+    EXPECT_EQ(topLevel(u"форма_покраски"_s), nullptr);
     expectColourFileUntouched();
 }
 
@@ -408,7 +423,7 @@ TEST_F(PaintShop, TheTitleBarCloseClosesAtOnceWritingNothing) {
     press(kNext);
     shop->close();
     settle();
-    EXPECT_EQ(topLevel(u"форма_покраски"_qs), nullptr);
+    EXPECT_EQ(topLevel(u"форма_покраски"_s), nullptr);
     EXPECT_TRUE(desktop.shown().isEmpty());
     expectColourFileUntouched();
 }

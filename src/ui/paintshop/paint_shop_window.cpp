@@ -14,6 +14,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 
 namespace {
@@ -47,46 +49,46 @@ QLineEdit* makeStoreBox(QFrame* store, const char16_t* name, int left, int top, 
     return box;
 }
 
-const Message kNoColour{u"Не выбран один из цветов!"_qs, u"А цвет кто будет выбирать?"_qs,
+const Message kNoColour{u"Не выбран один из цветов!"_s, u"А цвет кто будет выбирать?"_s,
                         BoxIcon::Warning, BoxButtons::Ok};
-const Message kNoShade{u"Не выбран один из оттенков!"_qs, u"А оттенок кто будет выбирать?"_qs,
+const Message kNoShade{u"Не выбран один из оттенков!"_s, u"А оттенок кто будет выбирать?"_s,
                        BoxIcon::Warning, BoxButtons::Ok};
 
 }  // namespace
 
 форма_покраски::форма_покраски(Desktop& desktop, QString programFolder, QWidget* parent)
     : QWidget(parent), m_desktop(desktop), m_programFolder(std::move(programFolder)) {
-    setObjectName(u"форма_покраски"_qs);
+    setObjectName(u"форма_покраски"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(this, u"Цех покраски"_qs, 7230, 4875);
+    setUpFixedWindow(this, u"Цех покраски"_s, 7230, 4875);
 
     картинка_лого_покраска = makeBanner(this, u"картинка_лого_покраска");
     Combo1 = makeList(this, u"Combo1",
-                      u"Тут показывается транспортное средство, выбранное для покраски"_qs, 3840,
+                      u"Тут показывается транспортное средство, выбранное для покраски"_s, 3840,
                       1080, 1455, 315, true);
-    Label1 = makeLabel(this, u"Label1", u"Выбери транспортное средство для покраски"_qs,
+    Label1 = makeLabel(this, u"Label1", u"Выбери транспортное средство для покраски"_s,
                        Qt::AlignLeft, 120, 1200, 3510, 195);
     Label2 =
-        makeLabel(this, u"Label2", u"Цвет 1 (главный)"_qs, Qt::AlignHCenter, 810, 1560, 1290, 195);
-    Label3 = makeLabel(this, u"Label3", u"Цвет 2 (второстепенный)"_qs, Qt::AlignHCenter, 4695, 1560,
+        makeLabel(this, u"Label2", u"Цвет 1 (главный)"_s, Qt::AlignHCenter, 810, 1560, 1290, 195);
+    Label3 = makeLabel(this, u"Label3", u"Цвет 2 (второстепенный)"_s, Qt::AlignHCenter, 4695, 1560,
                        1920, 195);
-    комбо_цвет1 = makeList(this, u"комбо_цвет1", u"Первый цвет раскраски видно тут"_qs, 120, 1920,
+    комбо_цвет1 = makeList(this, u"комбо_цвет1", u"Первый цвет раскраски видно тут"_s, 120, 1920,
                            3015, 315, false);
-    комбо_цвет2 = makeList(this, u"комбо_цвет2", u"Второй цвет раскраски видно тут"_qs, 4080, 1920,
+    комбо_цвет2 = makeList(this, u"комбо_цвет2", u"Второй цвет раскраски видно тут"_s, 4080, 1920,
                            3015, 315, false);
     комбо_оттенки1 =
-        makeList(this, u"комбо_оттенки1", u"Оттенки первого цвета отображаются здесь"_qs, 120, 2400,
+        makeList(this, u"комбо_оттенки1", u"Оттенки первого цвета отображаются здесь"_s, 120, 2400,
                  3015, 315, false);
     комбо_оттенки2 =
-        makeList(this, u"комбо_оттенки2", u"Оттенки второго цвета отображаются здесь"_qs, 4080,
-                 2400, 3015, 315, false);
-    Label4 = makeLabel(this, u"Label4", u"Варианты раскрасок выбранного транспортного средства"_qs,
+        makeList(this, u"комбо_оттенки2", u"Оттенки второго цвета отображаются здесь"_s, 4080, 2400,
+                 3015, 315, false);
+    Label4 = makeLabel(this, u"Label4", u"Варианты раскрасок выбранного транспортного средства"_s,
                        Qt::AlignLeft, 120, 2880, 6975, 255);
 
-    метка_что_выходит = place(new QPlainTextEdit(QString::fromUtf16(core::kNoVariantYet), this),
-                              u"метка_что_выходит", 120, 3360, 6975, 615);
+    метка_что_выходит =
+        place(new QPlainTextEdit(m_summary, this), u"метка_что_выходит", 120, 3360, 6975, 615);
     метка_что_выходит->setToolTip(
-        u"Если хочешь узнать, какие варианты раскрасок ты смастерил, - смотри сюда"_qs);
+        u"Если хочешь узнать, какие варианты раскрасок ты смастерил, - смотри сюда"_s);
     метка_что_выходит->setReadOnly(true);
     метка_что_выходит->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                                Qt::TextSelectableByKeyboard);
@@ -97,13 +99,13 @@ const Message kNoShade{u"Не выбран один из оттенков!"_qs, 
     Line1 = makeLine(this, u"Line1", 0, 7200, 4320, LineColour::InactiveTitleBar);
     Line2 = makeLine(this, u"Line2", 0, 7320, 4330, LineColour::WindowBackground);
 
-    кнопка_отменить = place(makeButton(this, u"Выйти"_qs, u"Выйти, не применяя раскраски"_qs),
+    кнопка_отменить = place(makeButton(this, u"Выйти"_s, u"Выйти, не применяя раскраски"_s),
                             u"кнопка_отменить", 480, 4440, 1215, 375);
-    кнопка_применить = place(makeButton(this, u"Применить раскраски"_qs,
-                                        u"Перекрасить выбранное транспортное средство"_qs),
+    кнопка_применить = place(makeButton(this, u"Применить раскраски"_s,
+                                        u"Перекрасить выбранное транспортное средство"_s),
                              u"кнопка_применить", 1680, 4440, 1935, 375);
-    кнопка_след_раскраска = place(makeButton(this, u"Создать следующий вариант раскраски >"_qs,
-                                             u"Создать следующую расраску"_qs),
+    кнопка_след_раскраска = place(makeButton(this, u"Создать следующий вариант раскраски >"_s,
+                                             u"Создать следующую расраску"_s),
                                   u"кнопка_след_раскраска", 3600, 4440, 3495, 375);
 
     рамка_невидимка = place(new QFrame(this), u"рамка_невидимка", 6960, 1080, 7215, 255);
@@ -188,8 +190,8 @@ bool форма_покраски::LoadCarlist(files::Game game) {
              u"carlist_VC.cfg), который должен находиться в каталоге программы и содержать в себе "
              u"список всего транспорта Vice City. Поэтому, чтобы мастер заработал, тебе придётся "
              u"создать такой файл или переустановить прогу, а сейчас мастер аварийно "
-             u"закрывается!"_qs,
-             u"А carlist'a-то и нету!"_qs, BoxIcon::Error, BoxButtons::Ok});
+             u"закрывается!"_s,
+             u"А carlist'a-то и нету!"_s, BoxIcon::Error, BoxButtons::Ok});
         m_desktop.endProgramNow();
         return false;
     }
@@ -210,7 +212,7 @@ void форма_покраски::кнопка_отменить_Click() {
 
 void форма_покраски::ConfirmCloseShop() {
     const BoxAnswer answer = m_desktop.showMessage(
-        this, {u"Закрываем цех?"_qs, u"Выходим?"_qs, BoxIcon::Question, BoxButtons::YesNo});
+        this, {u"Закрываем цех?"_s, u"Выходим?"_s, BoxIcon::Question, BoxButtons::YesNo});
     if (answer == BoxAnswer::Yes) {
         close();
     }
@@ -228,23 +230,23 @@ void форма_покраски::кнопка_применить_Click() {
     switch (core::RewriteColourFile(txt_path_to_file->text(), txt_path_to_GTA->text(),
                                     paint_job_vehicle, txt_rezultat->text())) {
         case core::RewriteResult::Success:
-            m_desktop.showMessage(
-                this, {u"Транспортное средство успешно перекрашено! Запускай "
-                       u"игру и смотри, что получилось! :)"_qs,
-                       u"Покраска завершена!"_qs, BoxIcon::Information, BoxButtons::Ok});
+            m_desktop.showMessage(this,
+                                  {u"Транспортное средство успешно перекрашено! Запускай "
+                                   u"игру и смотри, что получилось! :)"_s,
+                                   u"Покраска завершена!"_s, BoxIcon::Information, BoxButtons::Ok});
             close();
             break;
         case core::RewriteResult::PathFailure:
             m_desktop.showMessage(this, {u"Путь к GTA был указан неправильно! Перезапусти мастер "
-                                         u"и введи правильный путь!"_qs,
-                                         u"ПУТЬ НЕКОРРЕКТЕН!"_qs, BoxIcon::Error, BoxButtons::Ok});
+                                         u"и введи правильный путь!"_s,
+                                         u"ПУТЬ НЕКОРРЕКТЕН!"_s, BoxIcon::Error, BoxButtons::Ok});
             close();
             break;
         case core::RewriteResult::OtherFailure:
             m_desktop.showMessage(this,
                                   {u"Приключилась какая-то ошибка! Перезапусти мастер и "
-                                   u"повтори попытку!"_qs,
-                                   u"ЧТО-ТО ПРИКЛЮЧИЛОСЬ!"_qs, BoxIcon::Error, BoxButtons::Ok});
+                                   u"повтори попытку!"_s,
+                                   u"ЧТО-ТО ПРИКЛЮЧИЛОСЬ!"_s, BoxIcon::Error, BoxButtons::Ok});
             break;
     }
 }
@@ -336,7 +338,7 @@ void форма_покраски::AddVariant() {
     job.colourToken1 = тхт_цвет1->text();
     job.colourToken2 = тхт_цвет2->text();
     job.line = txt_rezultat->text();
-    job.summary = метка_что_выходит->toPlainText();
+    job.summary = m_summary;
     job.variantNumber = variant_number;
     job.vehicle = paint_job_vehicle;
 
@@ -346,7 +348,8 @@ void форма_покраски::AddVariant() {
     core::AddVariant(job, choice, Combo1->currentText());
 
     txt_rezultat->setText(job.line);
-    метка_что_выходит->setPlainText(job.summary);
+    m_summary = job.summary;
+    метка_что_выходит->setPlainText(m_summary);
     variant_number = job.variantNumber;
     paint_job_vehicle = job.vehicle;
 }

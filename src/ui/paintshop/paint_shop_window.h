@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "colour_catalogue.h"
+#include "paint_job.h"
 
 class QComboBox;
 class QFrame;
@@ -67,6 +68,9 @@ class форма_покраски final : public QWidget {
     QComboBox* active_shade_list = nullptr;
     qint16 variant_number = 0;
     QString paint_job_vehicle;
+    // What метка_что_выходит shows, kept as built: read back from the text box, a
+    // no-break space in a vehicle name would come back as a plain one.
+    QString m_summary = QString::fromUtf16(core::kNoVariantYet);
 
     QLabel* картинка_лого_покраска;
     QComboBox* Combo1;

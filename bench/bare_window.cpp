@@ -11,15 +11,17 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool label = argc > 1 && std::strcmp(argv[1], "--label") == 0;
     QWidget window;
-    window.setWindowTitle(label ? u"carpaint bench: Qt window with a label"_qs
-                                : u"carpaint bench: bare Qt window"_qs);
+    window.setWindowTitle(label ? u"carpaint bench: Qt window with a label"_s
+                                : u"carpaint bench: bare Qt window"_s);
     if (label) {
         auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new QLabel(u"Добро пожаловать"_qs));
+        layout->addWidget(new QLabel(u"Добро пожаловать"_s));
     }
     window.resize(480, 360);
     window.show();

@@ -29,6 +29,8 @@
 #include <optional>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using bench::ColourFileCase;
@@ -37,9 +39,9 @@ constexpr double kMaxRewriteOverCopy = 1.5;
 constexpr double kMaxPeakSpreadMiB = 2.0;
 constexpr double kMaxStartupRatio = 1.3;
 
-const QString kBareWindowTitle = u"carpaint bench: bare Qt window"_qs;
-const QString kLabelWindowTitle = u"carpaint bench: Qt window with a label"_qs;
-const QString kWelcomeTitle = u"Добро пожаловать в мастер покраски транспорта"_qs;
+const QString kBareWindowTitle = u"carpaint bench: bare Qt window"_s;
+const QString kLabelWindowTitle = u"carpaint bench: Qt window with a label"_s;
+const QString kWelcomeTitle = u"Добро пожаловать в мастер покраски транспорта"_s;
 
 void print(const QString& text) {
     std::fputs(text.toUtf8().constData(), stdout);
@@ -78,9 +80,9 @@ struct Tool {
 
 const QList<Tool>& tools() {
     static const QList<Tool> list{
-        {"Rewrite", u"rewrite (`RewriteColourFile`)"_qs},
-        {"Copy", u"copy (`dd bs=64K conv=fsync`)"_qs},
-        {"Sed", u"`sed -E` into a new file, then fsync"_qs},
+        {"Rewrite", u"rewrite (`RewriteColourFile`)"_s},
+        {"Copy", u"copy (`dd bs=64K conv=fsync`)"_s},
+        {"Sed", u"`sed -E` into a new file, then fsync"_s},
     };
     return list;
 }
@@ -89,20 +91,20 @@ std::optional<Run> runCase(const QString& name, const QString& root) {
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QStringLiteral(CARPAINT_BENCH_EXE),
-                  {u"--colour_files="_qs + root, u"--benchmark_filter=^"_qs + name + u'/',
-                   u"--benchmark_format=json"_qs});
+                  {u"--colour_files="_s + root, u"--benchmark_filter=^"_s + name + u'/',
+                   u"--benchmark_format=json"_s});
     if (!process.waitForFinished(-1) || process.exitCode() != 0) {
         return std::nullopt;
     }
     const QJsonArray cases =
-        QJsonDocument::fromJson(process.readAllStandardOutput())[u"benchmarks"_qs].toArray();
-    if (cases.size() != 1 || cases[0][u"error_occurred"_qs].toBool() ||
-        cases[0][u"time_unit"_qs].toString() != u"ms"_qs) {
+        QJsonDocument::fromJson(process.readAllStandardOutput())[u"benchmarks"_s].toArray();
+    if (cases.size() != 1 || cases[0][u"error_occurred"_s].toBool() ||
+        cases[0][u"time_unit"_s].toString() != u"ms"_s) {
         return std::nullopt;
     }
     const QJsonValue c = cases[0];
-    return Run{c[u"real_time"_qs].toDouble(), c[u"bytes_per_second"_qs].toDouble(),
-               c[u"peak_MiB"_qs].toDouble()};
+    return Run{c[u"real_time"_s].toDouble(), c[u"bytes_per_second"_s].toDouble(),
+               c[u"peak_MiB"_s].toDouble()};
 }
 
 bool sameBytes(const QString& a, const QString& b) {
@@ -159,23 +161,23 @@ struct FileFigures {
 
 QString fileTable(const FileFigures& f, int rounds) {
     QString out =
-        u"### %1 (%2 bytes)\n\n"_qs.arg(f.colourFile->description).arg(f.colourFile->bytes);
-    out += u"| | time, ms | MiB/s | peak memory, MiB | rewrite / this |\n"_qs;
-    out += u"|---|---:|---:|---:|---:|\n"_qs;
+        u"### %1 (%2 bytes)\n\n"_s.arg(f.colourFile->description).arg(f.colourFile->bytes);
+    out += u"| | time, ms | MiB/s | peak memory, MiB | rewrite / this |\n"_s;
+    out += u"|---|---:|---:|---:|---:|\n"_s;
     for (int tool = 0; tool < tools().size(); ++tool) {
-        out += u"| %1 | %2 | %3 | %4 | %5 |\n"_qs.arg(
+        out += u"| %1 | %2 | %3 | %4 | %5 |\n"_s.arg(
             tools()[tool].label, figure(f.medianMs(tool)), figure(f.medianMiBPerSecond(tool)),
             QString::number(f.peakMiB(tool), 'f', 1),
-            tool == 0 ? u"—"_qs : QString::number(f.ratio(tool), 'f', 2));
+            tool == 0 ? u"—"_s : QString::number(f.ratio(tool), 'f', 2));
     }
     out +=
         u"\nMedians of %1 rounds after one that is not counted; the peak is the highest of "
-        u"them.\n\n"_qs.arg(rounds);
+        u"them.\n\n"_s.arg(rounds);
     return out;
 }
 
 QString verdict(bool met) {
-    return met ? u"met"_qs : u"**missed**"_qs;
+    return met ? u"met"_s : u"**missed**"_s;
 }
 
 struct StartupRow {
@@ -190,12 +192,12 @@ enum StartupRowIndex { kBareRow, kLabelRow, kCarpaintRow };
 QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
     const QString bare = QStringLiteral(CARPAINT_BARE_WINDOW_EXE);
     QList<StartupRow> rows{
-        {u"bare Qt window (`bench/bare_window.cpp`)"_qs, {bare, {}, kBareWindowTitle}, {}, {}},
-        {u"the same with one label (`--label`)"_qs,
-         {bare, {u"--label"_qs}, kLabelWindowTitle},
+        {u"bare Qt window (`bench/bare_window.cpp`)"_s, {bare, {}, kBareWindowTitle}, {}, {}},
+        {u"the same with one label (`--label`)"_s,
+         {bare, {u"--label"_s}, kLabelWindowTitle},
          {},
          {}},
-        {u"carpaint"_qs, {QStringLiteral(CARPAINT_EXE), {}, kWelcomeTitle}, {}, {}},
+        {u"carpaint"_s, {QStringLiteral(CARPAINT_EXE), {}, kWelcomeTitle}, {}, {}},
     };
     const auto noteAll = [&](const QString& note) {
         for (StartupRow& row : rows) {
@@ -204,21 +206,21 @@ QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
         return rows;
     };
     for (StartupRow& row : rows) {
-        row.note = row.program.executable.isEmpty() ? u"not built"_qs : QString();
+        row.note = row.program.executable.isEmpty() ? u"not built"_s : QString();
     }
     for (const char* tool : {"Xvfb", "xev", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            return noteAll(u"no %1"_qs.arg(QString::fromLatin1(tool)));
+            return noteAll(u"no %1"_s.arg(QString::fromLatin1(tool)));
         }
     }
     bench::VirtualDisplay display;
     if (!display.isRunning()) {
-        return noteAll(u"Xvfb did not start"_qs);
+        return noteAll(u"Xvfb did not start"_s);
     }
     QList<QList<double>> times(rows.size());
     // The first start of each fills the caches and is not counted.
     for (int round = 0; round <= rounds; ++round) {
-        progress(u"\rstart-up: round %1 of %2 "_qs.arg(round).arg(rounds));
+        progress(u"\rstart-up: round %1 of %2 "_s.arg(round).arg(rounds));
         for (qsizetype r = 0; r < rows.size(); ++r) {
             if (!rows[r].note.isEmpty()) {
                 continue;
@@ -230,13 +232,13 @@ QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
             }
         }
     }
-    progress(u"\n"_qs);
+    progress(u"\n"_s);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         if (!rows[r].note.isEmpty()) {
             continue;
         }
         if (times[r].size() < rounds) {
-            rows[r].note = u"window not shown"_qs;
+            rows[r].note = u"window not shown"_s;
         } else {
             rows[r].ms = median(times[r]);
         }
@@ -245,22 +247,22 @@ QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
 }
 
 QString startupTable(const QList<StartupRow>& rows, int rounds) {
-    QString out = u"### Time to the first window on screen (Xvfb)\n\n"_qs;
-    out += u"| program | its first window | ms |\n|---|---|---:|\n"_qs;
+    QString out = u"### Time to the first window on screen (Xvfb)\n\n"_s;
+    out += u"| program | its first window | ms |\n|---|---|---:|\n"_s;
     for (const StartupRow& row : rows) {
-        out += u"| %1 | \"%2\" | %3 |\n"_qs.arg(row.label, row.program.title,
-                                                row.ms ? figure(*row.ms) : row.note);
+        out += u"| %1 | \"%2\" | %3 |\n"_s.arg(row.label, row.program.title,
+                                               row.ms ? figure(*row.ms) : row.note);
     }
     out +=
         u"\nFrom starting a fresh copy of the program's folder to its window being mapped; "
         u"medians of %1 starts each, taken in turn after one start each that is not "
-        u"counted.\n\n"_qs.arg(rounds);
+        u"counted.\n\n"_s.arg(rounds);
     return out;
 }
 
 QString machine(const QString& workDir) {
     QString cpu;
-    QFile info(u"/proc/cpuinfo"_qs);
+    QFile info(u"/proc/cpuinfo"_s);
     if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
         for (const QByteArray& line : info.readAll().split('\n')) {
             if (line.startsWith("model name")) {
@@ -270,13 +272,13 @@ QString machine(const QString& workDir) {
         }
     }
     const QStorageInfo storage(workDir);
-    return u"%1 cores (%2), %3 %4; files on %5 (%6)"_qs.arg(std::thread::hardware_concurrency())
+    return u"%1 cores (%2), %3 %4; files on %5 (%6)"_s.arg(std::thread::hardware_concurrency())
         .arg(cpu, QSysInfo::kernelType(), QSysInfo::kernelVersion(),
              QString::fromLatin1(storage.fileSystemType()), storage.device());
 }
 
 QString argument(const QStringList& args, const QString& name, const QString& fallback) {
-    const QString prefix = u"--"_qs + name + u'=';
+    const QString prefix = u"--"_s + name + u'=';
     for (const QString& arg : args) {
         if (arg.startsWith(prefix)) {
             return arg.mid(prefix.size());
@@ -294,7 +296,7 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
     // Round 0 warms the caches up and is not counted.
     for (int round = 0; round <= rounds; ++round) {
         for (FileFigures& f : files) {
-            progress(u"\rfiles: round %1 of %2, %3      "_qs.arg(round).arg(rounds).arg(
+            progress(u"\rfiles: round %1 of %2, %3      "_s.arg(round).arg(rounds).arg(
                 f.colourFile->name));
             // The rewrite and the copy swap places every round, so that neither
             // always runs right after the other.
@@ -304,7 +306,7 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
                     QString::fromLatin1(tools()[tool].benchmark) + u'/' + f.colourFile->name;
                 const std::optional<Run> run = runCase(name, root);
                 if (!run) {
-                    progress(u"\n%1 failed\n"_qs.arg(name));
+                    progress(u"\n%1 failed\n"_s.arg(name));
                     return std::nullopt;
                 }
                 if (round > 0) {
@@ -313,10 +315,10 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
             }
             // Whatever writes first after sed is slowed down on some disks (by half
             // on a virtual disk mounted with discard): an untimed copy takes that.
-            runCase(u"Copy/"_qs + f.colourFile->name, root);
+            runCase(u"Copy/"_s + f.colourFile->name, root);
         }
     }
-    progress(u"\n"_qs);
+    progress(u"\n"_s);
     return files;
 }
 
@@ -327,12 +329,12 @@ QStringList outputDifferences(const QString& root, const QList<FileFigures>& fil
     for (const FileFigures& f : files) {
         const QString folder = bench::gameFolder(root, *f.colourFile);
         const QString rewritten = bench::colourFile(root, *f.colourFile);
-        if (!sameBytes(rewritten, folder + u"/copy.dat"_qs)) {
-            differences.append(f.colourFile->name + u": copy"_qs);
+        if (!sameBytes(rewritten, folder + u"/copy.dat"_s)) {
+            differences.append(f.colourFile->name + u": copy"_s);
         }
         if (f.colourFile->lineEnd == bench::LineEnd::CrLf &&
-            !sameBytes(rewritten, folder + u"/sed.dat"_qs)) {
-            differences.append(f.colourFile->name + u": sed"_qs);
+            !sameBytes(rewritten, folder + u"/sed.dat"_s)) {
+            differences.append(f.colourFile->name + u": sed"_s);
         }
     }
     return differences;
@@ -340,16 +342,16 @@ QStringList outputDifferences(const QString& root, const QList<FileFigures>& fil
 
 QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup) {
     const auto row = [](const QString& target, const QString& figure, const QString& verdict) {
-        return u"| %1 | %2 | %3 |\n"_qs.arg(target, figure, verdict);
+        return u"| %1 | %2 | %3 |\n"_s.arg(target, figure, verdict);
     };
-    QString out = u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_qs;
+    QString out = u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_s;
 
     const FileFigures& large = files[1];
     const double overCopy = large.ratio(1);
     const double overSed = large.ratio(2);
-    out += row(u"rewrite of 100 MB at most %1 x the copy"_qs.arg(kMaxRewriteOverCopy, 0, 'f', 1),
-               u"%1 x"_qs.arg(overCopy, 0, 'f', 2), verdict(overCopy <= kMaxRewriteOverCopy));
-    out += row(u"rewrite of 100 MB faster than sed"_qs, u"%1 x"_qs.arg(overSed, 0, 'f', 2),
+    out += row(u"rewrite of 100 MB at most %1 x the copy"_s.arg(kMaxRewriteOverCopy, 0, 'f', 1),
+               u"%1 x"_s.arg(overCopy, 0, 'f', 2), verdict(overCopy <= kMaxRewriteOverCopy));
+    out += row(u"rewrite of 100 MB faster than sed"_s, u"%1 x"_s.arg(overSed, 0, 'f', 2),
                verdict(overSed < 1));
 
     double lowest = files[0].peakMiB(0);
@@ -358,22 +360,22 @@ QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& s
         lowest = std::min(lowest, f.peakMiB(0));
         highest = std::max(highest, f.peakMiB(0));
     }
-    out += row(u"peak memory of the rewrite the same for every file, within %1 MiB"_qs.arg(
+    out += row(u"peak memory of the rewrite the same for every file, within %1 MiB"_s.arg(
                    kMaxPeakSpreadMiB, 0, 'f', 0),
-               u"%1 to %2 MiB"_qs.arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1),
+               u"%1 to %2 MiB"_s.arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1),
                verdict(highest - lowest <= kMaxPeakSpreadMiB));
 
     const StartupRow& bare = startup[kBareRow];
     const StartupRow& carpaint = startup[kCarpaintRow];
     const QString startupTarget =
-        u"time to the welcome window at most %1 x the bare Qt window"_qs.arg(kMaxStartupRatio, 0,
-                                                                             'f', 1);
+        u"time to the welcome window at most %1 x the bare Qt window"_s.arg(kMaxStartupRatio, 0,
+                                                                            'f', 1);
     if (bare.ms && carpaint.ms) {
         const double ratio = *carpaint.ms / *bare.ms;
-        out += row(startupTarget, u"%1 x"_qs.arg(ratio, 0, 'f', 2),
-                   verdict(ratio <= kMaxStartupRatio));
+        out +=
+            row(startupTarget, u"%1 x"_s.arg(ratio, 0, 'f', 2), verdict(ratio <= kMaxStartupRatio));
     } else {
-        out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_qs);
+        out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_s);
     }
     return out;
 }
@@ -383,21 +385,21 @@ QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& s
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const int rounds = std::max(1, argument(args, u"rounds"_qs, u"8"_qs).toInt());
-    const int startupRounds = std::max(1, argument(args, u"startup_rounds"_qs, u"7"_qs).toInt());
+    const int rounds = std::max(1, argument(args, u"rounds"_s, u"8"_s).toInt());
+    const int startupRounds = std::max(1, argument(args, u"startup_rounds"_s, u"7"_s).toInt());
     std::optional<QTemporaryDir> own;
-    QString workDir = argument(args, u"work_dir"_qs, QString());
+    QString workDir = argument(args, u"work_dir"_s, QString());
     if (workDir.isEmpty()) {
-        own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_qs);
+        own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_s);
         workDir = own->path();
     }
-    const QString root = workDir + u"/games"_qs;
+    const QString root = workDir + u"/games"_s;
 
     QElapsedTimer clock;
     clock.start();
-    progress(u"laying out the colour files in %1\n"_qs.arg(root));
+    progress(u"laying out the colour files in %1\n"_s.arg(root));
     if (!QDir().mkpath(root) || !bench::writeGameFolders(root)) {
-        progress(u"cannot lay out the colour files in %1\n"_qs.arg(root));
+        progress(u"cannot lay out the colour files in %1\n"_s.arg(root));
         return 1;
     }
     const std::optional<QList<FileFigures>> files = measureFiles(root, rounds);
@@ -407,17 +409,17 @@ int main(int argc, char** argv) {
     const QStringList differences = outputDifferences(root, *files);
     const QList<StartupRow> startup = measureStartup(workDir, startupRounds);
 
-    print(u"Machine: %1.\n\n"_qs.arg(machine(workDir)));
+    print(u"Machine: %1.\n\n"_s.arg(machine(workDir)));
     for (const FileFigures& f : *files) {
         print(fileTable(f, rounds));
     }
     print(differences.isEmpty()
               ? u"The copy holds the rewritten file byte for byte, and so does sed's file for "
-                u"the CR LF files.\n\n"_qs
-              : u"**Outputs differ** from the rewritten file: %1.\n\n"_qs.arg(
-                    differences.join(u", "_qs)));
+                u"the CR LF files.\n\n"_s
+              : u"**Outputs differ** from the rewritten file: %1.\n\n"_s.arg(
+                    differences.join(u", "_s)));
     print(startupTable(startup, startupRounds));
     print(targetsTable(*files, startup));
-    print(u"\nWhole run: %1 s.\n"_qs.arg(clock.elapsed() / 1000));
+    print(u"\nWhole run: %1 s.\n"_s.arg(clock.elapsed() / 1000));
     return differences.isEmpty() ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 namespace bench {
 
 namespace {
@@ -96,9 +98,9 @@ QByteArray vehicleLine(QByteArrayView name, Numbers& numbers) {
 
 const QList<ColourFileCase>& colourFileCases() {
     static const QList<ColourFileCase> cases{
-        {u"1MB"_qs, 1 * kMiB, LineEnd::CrLf, u"1 MB, CR LF"_qs},
-        {u"100MB"_qs, 100 * kMiB, LineEnd::CrLf, u"100 MB, CR LF"_qs},
-        {u"100MB_LF"_qs, 100 * kMiB, LineEnd::Lf, u"100 MB, LF alone: one line"_qs},
+        {u"1MB"_s, 1 * kMiB, LineEnd::CrLf, u"1 MB, CR LF"_s},
+        {u"100MB"_s, 100 * kMiB, LineEnd::CrLf, u"100 MB, CR LF"_s},
+        {u"100MB_LF"_s, 100 * kMiB, LineEnd::Lf, u"100 MB, LF alone: one line"_s},
     };
     return cases;
 }
@@ -117,11 +119,11 @@ QString gameFolder(const QString& root, const ColourFileCase& c) {
 }
 
 QString colourFile(const QString& root, const ColourFileCase& c) {
-    return gameFolder(root, c) + u"/data/carcols.dat"_qs;
+    return gameFolder(root, c) + u"/data/carcols.dat"_s;
 }
 
 QString colourFileJoined(const QString& root, const ColourFileCase& c) {
-    return gameFolder(root, c) + u"\\data\\carcols.dat"_qs;
+    return gameFolder(root, c) + u"\\data\\carcols.dat"_s;
 }
 
 bool writeColourFile(const QString& path, qint64 bytes, LineEnd lineEnd) {
@@ -174,7 +176,7 @@ bool writeGameFolders(const QString& root) {
         if (QFileInfo::exists(colourFile(root, c))) {
             continue;
         }
-        if (!QDir().mkpath(gameFolder(root, c) + u"/data"_qs) ||
+        if (!QDir().mkpath(gameFolder(root, c) + u"/data"_s) ||
             !writeColourFile(colourFile(root, c), c.bytes, c.lineEnd)) {
             return false;
         }

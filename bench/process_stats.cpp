@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 extern char** environ;
 
 namespace bench {
 
 qint64 peakResidentBytes() {
-    QFile status(u"/proc/self/status"_qs);
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return 0;
     }
@@ -31,7 +33,7 @@ qint64 peakResidentBytes() {
 }
 
 bool restartPeakResident() {
-    QFile clearRefs(u"/proc/self/clear_refs"_qs);
+    QFile clearRefs(u"/proc/self/clear_refs"_s);
     // "5" resets the peak resident size to the present one.
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1 && clearRefs.flush();
 }

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using bench::ColourFileCase;
@@ -49,11 +51,11 @@ int openOutput(const QString& path) {
 // A child's own peak, through GNU time: what wait4() reports for a child counts
 // the memory of the process that spawned it, too. Run once more, untimed.
 qint64 peakOfTool(const QStringList& argv, const QString& output) {
-    QTemporaryDir dir(g_root + u"/time-XXXXXX"_qs);
-    const QString report = dir.path() + u"/peak"_qs;
+    QTemporaryDir dir(g_root + u"/time-XXXXXX"_s);
+    const QString report = dir.path() + u"/peak"_s;
     const int fd = output.isEmpty() ? -1 : openOutput(output);
     const bool ran =
-        bench::runChild(QStringList{u"time"_qs, u"-f"_qs, u"%M"_qs, u"-o"_qs, report} + argv, fd)
+        bench::runChild(QStringList{u"time"_s, u"-f"_s, u"%M"_s, u"-o"_s, report} + argv, fd)
             .succeeded;
     if (fd >= 0) {
         ::close(fd);
@@ -95,8 +97,8 @@ void rewrite(benchmark::State& state, const ColourFileCase& c) {
 void copy(benchmark::State& state, const ColourFileCase& c) {
     const QString input = bench::colourFile(g_root, c);
     const QString output = outputFile(c, "copy.dat");
-    const QStringList dd{u"dd"_qs, u"if="_qs + input, u"of="_qs + output, u"bs=64K"_qs,
-                         u"conv=fsync"_qs};
+    const QStringList dd{u"dd"_s, u"if="_s + input, u"of="_s + output, u"bs=64K"_s,
+                         u"conv=fsync"_s};
     const qint64 bytes = QFileInfo(input).size();
     for (auto _ : state) {
         if (!bench::runChild(dd).succeeded) {
@@ -113,10 +115,10 @@ void copy(benchmark::State& state, const ColourFileCase& c) {
 void sed(benchmark::State& state, const ColourFileCase& c) {
     const QString input = bench::colourFile(g_root, c);
     const QString output = outputFile(c, "sed.dat");
-    const QString script = u"s/^%1([,[:blank:]][^\\r]*)?(\\r?)$/%2\\2/"_qs.arg(
+    const QString script = u"s/^%1([,[:blank:]][^\\r]*)?(\\r?)$/%2\\2/"_s.arg(
         QLatin1StringView(bench::kVehicle), QLatin1StringView(bench::kPaintJob));
-    const QStringList sedLine{u"sed"_qs, u"-E"_qs, script, input};
-    const QStringList bytesOnly{u"LC_ALL=C"_qs};
+    const QStringList sedLine{u"sed"_s, u"-E"_s, script, input};
+    const QStringList bytesOnly{u"LC_ALL=C"_s};
     const qint64 bytes = QFileInfo(input).size();
     for (auto _ : state) {
         const int fd = openOutput(output);
@@ -130,7 +132,7 @@ void sed(benchmark::State& state, const ColourFileCase& c) {
             return;
         }
     }
-    finish(state, bytes, peakOfTool(QStringList{u"env"_qs} + bytesOnly + sedLine, output));
+    finish(state, bytes, peakOfTool(QStringList{u"env"_s} + bytesOnly + sedLine, output));
 }
 
 void registerCases() {
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        const QString flag = u"--colour_files="_qs;
+        const QString flag = u"--colour_files="_s;
         if (arg.startsWith(flag)) {
             g_root = arg.mid(flag.size());
         } else {
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
     }
     std::optional<QTemporaryDir> own;
     if (g_root.isEmpty()) {
-        own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_qs);
+        own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_s);
         g_root = own->isValid() ? own->path() : QString();
     }
     if (g_root.isEmpty() || !bench::writeGameFolders(g_root)) {

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace bench {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr int kSettleMs = 50;
 
 // xdotool matches titles as extended regular expressions.
 QString exactTitlePattern(const QString& title) {
-    QString pattern = u"^"_qs;
+    QString pattern = u"^"_s;
     for (const QChar c : title) {
         if (QStringView(u".[]()*+?{}|^$\\").contains(c)) {
             pattern += u'\\';
@@ -34,7 +36,7 @@ std::optional<QString> xdotool(const QProcessEnvironment& environment, const QSt
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.setStandardErrorFile(QProcess::nullDevice());
-    tool.start(u"xdotool"_qs, args);
+    tool.start(u"xdotool"_s, args);
     if (!tool.waitForFinished(kStartMs) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0) {
         return std::nullopt;
@@ -44,18 +46,18 @@ std::optional<QString> xdotool(const QProcessEnvironment& environment, const QSt
 
 bool windowIsMapped(const QProcessEnvironment& environment, const QString& pattern) {
     const std::optional<QString> windows =
-        xdotool(environment, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, pattern});
+        xdotool(environment, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, pattern});
     return windows && !windows->isEmpty();
 }
 
 QString windowName(const QProcessEnvironment& environment, const QString& window) {
-    return xdotool(environment, {u"getwindowname"_qs, window}).value_or(QString());
+    return xdotool(environment, {u"getwindowname"_s, window}).value_or(QString());
 }
 
 // The executable and the vehicle lists beside it, as a program folder of its own.
 std::optional<QString> copyProgramFolder(const QString& executable, const QString& into) {
     const QFileInfo info(executable);
-    QStringList files = info.dir().entryList({u"Carlist_*.cfg"_qs}, QDir::Files);
+    QStringList files = info.dir().entryList({u"Carlist_*.cfg"_s}, QDir::Files);
     files.prepend(info.fileName());
     for (const QString& file : files) {
         if (!QFile::copy(info.dir().filePath(file), into + u'/' + file)) {
@@ -72,8 +74,8 @@ VirtualDisplay::VirtualDisplay() {
     // takes connections; -noreset: it would start afresh, slowly, each time its
     // last client left.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_server.start(u"Xvfb"_qs, {u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs,
-                                u"1280x1024x24"_qs, u"-nolisten"_qs, u"tcp"_qs, u"-noreset"_qs});
+    m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                               u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
     QByteArray number;
     while (!number.contains('\n') && m_server.waitForReadyRead(kStartMs)) {
         number += m_server.readAllStandardOutput();
@@ -83,14 +85,14 @@ VirtualDisplay::VirtualDisplay() {
     }
     m_name = u':' + QString::fromLatin1(number.trimmed());
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(u"DISPLAY"_qs, m_name);
-    m_environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    m_environment.insert(u"DISPLAY"_s, m_name);
+    m_environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
 
     // xev reports each window that a client maps on the root window, as it
     // happens: far finer than asking for the window again and again.
     m_watcher.setProcessEnvironment(m_environment);
     m_watcher.setStandardErrorFile(QProcess::nullDevice());
-    m_watcher.start(u"xev"_qs, {u"-root"_qs, u"-event"_qs, u"substructure"_qs});
+    m_watcher.start(u"xev"_s, {u"-root"_s, u"-event"_s, u"substructure"_s});
     m_watcher.waitForStarted(kStartMs);
 }
 
@@ -115,7 +117,7 @@ std::optional<QString> VirtualDisplay::nextMapped(int timeoutMs) {
     // "MapNotify event, serial 18, synthetic NO, window 0x50d,\n
     //      event 0x50d, window 0x400006, override NO"
     static const QRegularExpression mapped(
-        u"MapNotify event[^\n]*\n[^\n]*\\bwindow (0x[0-9a-f]+)"_qs);
+        u"MapNotify event[^\n]*\n[^\n]*\\bwindow (0x[0-9a-f]+)"_s);
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -137,7 +139,7 @@ std::optional<QString> VirtualDisplay::nextMapped(int timeoutMs) {
 
 std::optional<double> millisecondsToWindow(VirtualDisplay& display, const WindowProgram& program,
                                            const QString& workDir) {
-    QTemporaryDir folder(workDir + u"/program-XXXXXX"_qs);
+    QTemporaryDir folder(workDir + u"/program-XXXXXX"_s);
     const std::optional<QString> executable =
         folder.isValid() ? copyProgramFolder(program.executable, folder.path()) : std::nullopt;
     if (!executable) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace core {
 
 namespace {
@@ -54,7 +56,7 @@ class LineMatcher final : public LinePicker {
 
 RewriteResult RewriteColourFile(const QString& colourFilePath, const QString& gameFolder,
                                 const QString& vehicleName, const QString& paintJobLine) {
-    const QString tempPath = gameFolder + u"\\data\\carcols_mod.dat"_qs;
+    const QString tempPath = gameFolder + u"\\data\\carcols_mod.dat"_s;
     const QString colourNative = nativePath(colourFilePath);
     const QString tempNative = nativePath(tempPath);
 

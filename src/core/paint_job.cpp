@@ -2,6 +2,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace core {
 
 QString vehicleToken(const QString& vehicleName) {
@@ -30,7 +32,7 @@ VariantWarning ValidateVariant(const VariantChoice& choice) {
 }
 
 void AddVariant(PaintJob& job, const VariantChoice& choice, const QString& vehicleName) {
-    const QString pair = choice.colour1 + u", "_qs + choice.colour2 + u", "_qs;
+    const QString pair = choice.colour1 + u", "_s + choice.colour2 + u", "_s;
     if (job.variantNumber == 1) {
         job.line = job.vehicleToken + job.colourToken1 + job.colourToken2;
         job.summary = job.vehicleToken + u' ' + pair;

@@ -4,17 +4,19 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 using namespace core;
 using namespace core::colour_catalogue;
 
 TEST(ColourCatalogue, ListsTheSeventeenEntriesInOrder) {
     const QStringList expected = {
-        u"Чёрный цвет"_qs,         u"Белый цвет"_qs,       u"Голубой цвет"_qs,
-        u"Вишнёвый цвет"_qs,       u"Синий цвет"_qs,       u"Фиолетовый цвет"_qs,
-        u"Жёлтый цвет"_qs,         u"Ярко-синий цвет"_qs,  u"Серый цвет"_qs,
-        u"Светло-серый цвет"_qs,   u"Оттенки красного"_qs, u"Оттенки оранжевого"_qs,
-        u"Оттенки жёлтого"_qs,     u"Оттенки зелёного"_qs, u"Оттенки синего"_qs,
-        u"Оттенки фиолетового"_qs, u"Оттенки серого"_qs,
+        u"Чёрный цвет"_s,         u"Белый цвет"_s,       u"Голубой цвет"_s,
+        u"Вишнёвый цвет"_s,       u"Синий цвет"_s,       u"Фиолетовый цвет"_s,
+        u"Жёлтый цвет"_s,         u"Ярко-синий цвет"_s,  u"Серый цвет"_s,
+        u"Светло-серый цвет"_s,   u"Оттенки красного"_s, u"Оттенки оранжевого"_s,
+        u"Оттенки жёлтого"_s,     u"Оттенки зелёного"_s, u"Оттенки синего"_s,
+        u"Оттенки фиолетового"_s, u"Оттенки серого"_s,
     };
     EXPECT_EQ(entryTexts(), expected);
 }

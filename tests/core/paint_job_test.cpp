@@ -4,14 +4,16 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace core;
 
 namespace {
 
-const QString kBlack = u"Чёрный цвет"_qs;
-const QString kWhite = u"Белый цвет"_qs;
-const QString kLightBlue = u"Голубой цвет"_qs;
-const QString kReds = u"Оттенки красного"_qs;
+const QString kBlack = u"Чёрный цвет"_s;
+const QString kWhite = u"Белый цвет"_s;
+const QString kLightBlue = u"Голубой цвет"_s;
+const QString kReds = u"Оттенки красного"_s;
 
 // A loaded paint shop with a vehicle picked.
 PaintJob loadedJob(const QString& vehicle) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace core;
 
 namespace {
@@ -63,10 +65,10 @@ TEST(LineWriter, EndsEveryLineWithCrLfAndEncodesText) {
     buffer.open(QIODevice::WriteOnly);
     LineWriter writer(buffer, 4);  // smaller than a line: exercises the pass-through
     writer.writeLine("first");
-    EXPECT_TRUE(writer.writeTextLine(u"Привет"_qs));
+    EXPECT_TRUE(writer.writeTextLine(u"Привет"_s));
     writer.writeLine("");
     ASSERT_TRUE(writer.flush());
-    EXPECT_EQ(out, QByteArray("first\r\n") + u"Привет"_qs.toUtf8() + "\r\n\r\n");
+    EXPECT_EQ(out, QByteArray("first\r\n") + u"Привет"_s.toUtf8() + "\r\n\r\n");
 }
 
 TEST(LineReader, ReportsAFailedRead) {

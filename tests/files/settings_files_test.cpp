@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace files;
 
 namespace {
@@ -115,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"OnlyALineEnd", "\r\n", ""},
                       FolderCase{"EmptyFileFails", "", std::nullopt},
                       FolderCase{"SecondLineIgnored", "first\r\nsecond\r\n", "first"},
-                      FolderCase{"Cyrillic", u"C:\\Игры\\GTA\r\n"_qs.toUtf8(),
-                                 u"C:\\Игры\\GTA"_qs}),
+                      FolderCase{"Cyrillic", u"C:\\Игры\\GTA\r\n"_s.toUtf8(), u"C:\\Игры\\GTA"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFolderFile, MissingFileFailsAndWritesRoundTrip) {

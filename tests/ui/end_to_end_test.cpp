@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace test;
 
 namespace {
@@ -29,7 +31,7 @@ QByteArray colourFileWith(const QByteArray& infernusLine) {
 QStringList openWindows() {
     QStringList names;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName().startsWith(u"форма_"_qs)) {
+        if (widget->objectName().startsWith(u"форма_"_s)) {
             names.append(widget->objectName());
         }
     }
@@ -45,27 +47,27 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
 
     QWidget* welcome = startProgram();
-    click(control<QPushButton>(welcome, u"оптион_вайс_сити"_qs));
+    click(control<QPushButton>(welcome, u"оптион_вайс_сити"_s));
     desktop.expectPick(game.gameFolder());
-    click(control<QPushButton>(welcome, u"кнопка_выбери_путь_к_карколсу"_qs));
-    click(control<QPushButton>(welcome, u"кнопка_продолжить"_qs));
+    click(control<QPushButton>(welcome, u"кнопка_выбери_путь_к_карколсу"_s));
+    click(control<QPushButton>(welcome, u"кнопка_продолжить"_s));
     settle();
-    EXPECT_EQ(openWindows(), QStringList{u"форма_покраски"_qs});
+    EXPECT_EQ(openWindows(), QStringList{u"форма_покраски"_s});
 
-    QWidget* shop = topLevel(u"форма_покраски"_qs);
+    QWidget* shop = topLevel(u"форма_покраски"_s);
     ASSERT_NE(shop, nullptr);
     pick(control<QComboBox>(shop, "Combo1"), "infernus");
-    pick(control<QComboBox>(shop, u"комбо_цвет1"_qs), u"Чёрный цвет"_qs);
-    pick(control<QComboBox>(shop, u"комбо_цвет2"_qs), u"Оттенки красного"_qs);
-    pick(control<QComboBox>(shop, u"комбо_оттенки2"_qs), "12");
+    pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Чёрный цвет"_s);
+    pick(control<QComboBox>(shop, u"комбо_цвет2"_s), u"Оттенки красного"_s);
+    pick(control<QComboBox>(shop, u"комбо_оттенки2"_s), "12");
     desktop.expectBox(
-        {u"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)"_qs,
-         u"Покраска завершена!"_qs, ui::BoxIcon::Information, ui::BoxButtons::Ok},
+        {u"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)"_s,
+         u"Покраска завершена!"_s, ui::BoxIcon::Information, ui::BoxButtons::Ok},
         ui::BoxAnswer::Ok, [&] {
             EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
             EXPECT_TRUE(shop->isVisible());
         });
-    click(control<QPushButton>(shop, u"кнопка_применить"_qs));
+    click(control<QPushButton>(shop, u"кнопка_применить"_s));
     settle();
 
     EXPECT_TRUE(desktop.allAnswered());

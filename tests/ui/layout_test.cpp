@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace test;
 
 namespace {
@@ -140,13 +142,13 @@ TEST_F(Layout, WelcomeWindowStandsAsItsTableSays) {
     EXPECT_EQ(greeting.family(), u"Courier New");
     EXPECT_EQ(greeting.pointSize(), 12);
     EXPECT_TRUE(greeting.bold());
-    EXPECT_FALSE(control<QLabel>(w, u"картинка_лого"_qs)->pixmap().isNull());
+    EXPECT_FALSE(control<QLabel>(w, u"картинка_лого"_s)->pixmap().isNull());
     EXPECT_EQ(control<QWidget>(w, "Line1")->geometry(), QRect(0, 320, 488, 1));
     EXPECT_EQ(control<QWidget>(w, "Line2")->geometry(), QRect(0, 321, 488, 1));
-    EXPECT_EQ(tabChain(control<QWidget>(w, u"кнопка_продолжить"_qs)),
-              QStringList({u"кнопка_продолжить"_qs, u"кнопка_выход"_qs,
-                           u"txt_path_to_file_privet"_qs, u"кнопка_выбери_путь_к_карколсу"_qs,
-                           u"оптион_вайс_сити"_qs, u"оптион_гта_3"_qs}));
+    EXPECT_EQ(tabChain(control<QWidget>(w, u"кнопка_продолжить"_s)),
+              QStringList({u"кнопка_продолжить"_s, u"кнопка_выход"_s, u"txt_path_to_file_privet"_s,
+                           u"кнопка_выбери_путь_к_карколсу"_s, u"оптион_вайс_сити"_s,
+                           u"оптион_гта_3"_s}));
     w->close();
 }
 
@@ -157,21 +159,21 @@ TEST_F(Layout, PaintShopStandsAsItsTableSays) {
     EXPECT_EQ(shop->size(), QSize(482, 325));
     EXPECT_EQ(shop->minimumSize(), shop->maximumSize());
     checkRows(shop, std::begin(kPaintShopRows), std::end(kPaintShopRows));
-    EXPECT_FALSE(control<QWidget>(shop, u"рамка_невидимка"_qs)->isVisible());
+    EXPECT_FALSE(control<QWidget>(shop, u"рамка_невидимка"_s)->isVisible());
     EXPECT_EQ(control<QWidget>(shop, "Line1")->geometry(), QRect(0, 288, 480, 1));
     EXPECT_EQ(control<QWidget>(shop, "Line2")->geometry(), QRect(0, 289, 488, 1));
-    EXPECT_TRUE(control<QPlainTextEdit>(shop, u"метка_что_выходит"_qs)->isReadOnly());
+    EXPECT_TRUE(control<QPlainTextEdit>(shop, u"метка_что_выходит"_s)->isReadOnly());
     // Disabled lists are skipped until a vehicle is picked.
-    EXPECT_EQ(tabChain(control<QWidget>(shop, u"кнопка_отменить"_qs)),
-              QStringList({u"кнопка_отменить"_qs, u"кнопка_применить"_qs, "Combo1",
-                           u"кнопка_след_раскраска"_qs, u"метка_что_выходит"_qs}));
+    EXPECT_EQ(tabChain(control<QWidget>(shop, u"кнопка_отменить"_s)),
+              QStringList({u"кнопка_отменить"_s, u"кнопка_применить"_s, "Combo1",
+                           u"кнопка_след_раскраска"_s, u"метка_что_выходит"_s}));
     pick(control<QComboBox>(shop, "Combo1"), "infernus");
-    pick(control<QComboBox>(shop, u"комбо_цвет1"_qs), u"Оттенки красного"_qs);
-    pick(control<QComboBox>(shop, u"комбо_цвет2"_qs), u"Оттенки серого"_qs);
-    EXPECT_EQ(tabChain(control<QWidget>(shop, u"кнопка_отменить"_qs)),
-              QStringList({u"кнопка_отменить"_qs, u"кнопка_применить"_qs, "Combo1",
-                           u"кнопка_след_раскраска"_qs, u"комбо_цвет1"_qs, u"комбо_цвет2"_qs,
-                           u"комбо_оттенки1"_qs, u"комбо_оттенки2"_qs, u"метка_что_выходит"_qs}));
+    pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Оттенки красного"_s);
+    pick(control<QComboBox>(shop, u"комбо_цвет2"_s), u"Оттенки серого"_s);
+    EXPECT_EQ(tabChain(control<QWidget>(shop, u"кнопка_отменить"_s)),
+              QStringList({u"кнопка_отменить"_s, u"кнопка_применить"_s, "Combo1",
+                           u"кнопка_след_раскраска"_s, u"комбо_цвет1"_s, u"комбо_цвет2"_s,
+                           u"комбо_оттенки1"_s, u"комбо_оттенки2"_s, u"метка_что_выходит"_s}));
     shop->close();
 }
 
@@ -182,9 +184,9 @@ TEST_F(Layout, EnterPressesOnlyAFocusedButtonAndEscapeClosesNothing) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(desktop.shown().isEmpty());
     desktop.expectBox(
-        {u"Точно выходим?"_qs, u"Закрываемся?"_qs, ui::BoxIcon::Question, ui::BoxButtons::YesNo},
+        {u"Точно выходим?"_s, u"Закрываемся?"_s, ui::BoxIcon::Question, ui::BoxButtons::YesNo},
         ui::BoxAnswer::No);
-    QTest::keyClick(control<QPushButton>(w, u"кнопка_выход"_qs), Qt::Key_Return);
+    QTest::keyClick(control<QPushButton>(w, u"кнопка_выход"_s), Qt::Key_Return);
     EXPECT_TRUE(desktop.allAnswered());
     w->close();
 }

@@ -8,21 +8,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace test;
 
 namespace {
 
-const QString kPlaceholder = u"ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН"_qs;
-const ui::Message kNoPathBox{u"А кто будет путь к папке с игрой выбирать?"_qs, u"Алё, гараж!"_qs,
+const QString kPlaceholder = u"ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН"_s;
+const ui::Message kNoPathBox{u"А кто будет путь к папке с игрой выбирать?"_s, u"Алё, гараж!"_s,
                              ui::BoxIcon::Question, ui::BoxButtons::Ok};
-const ui::Message kQuitBox{u"Точно выходим?"_qs, u"Закрываемся?"_qs, ui::BoxIcon::Question,
+const ui::Message kQuitBox{u"Точно выходим?"_s, u"Закрываемся?"_s, ui::BoxIcon::Question,
                            ui::BoxButtons::YesNo};
 const ui::Message kNoVehicleListBox{
     u"Не найден необходимый для работы мастера файл carlist_GTA_three.cfg (или carlist_VC.cfg), "
     u"который должен находиться в каталоге программы и содержать в себе список всего транспорта "
     u"Vice City. Поэтому, чтобы мастер заработал, тебе придётся создать такой файл или "
-    u"переустановить прогу, а сейчас мастер аварийно закрывается!"_qs,
-    u"А carlist'a-то и нету!"_qs, ui::BoxIcon::Error, ui::BoxButtons::Ok};
+    u"переустановить прогу, а сейчас мастер аварийно закрывается!"_s,
+    u"А carlist'a-то и нету!"_s, ui::BoxIcon::Error, ui::BoxButtons::Ok};
 
 class Welcome : public UiTest {
   protected:
@@ -47,7 +49,7 @@ class Welcome : public UiTest {
     // An empty shop: no vehicle and no colour to pick.
     void expectEmptyLists(QWidget* shop) {
         EXPECT_EQ(control<QComboBox>(shop, "Combo1")->count(), 0);
-        EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_qs)->count(), 0);
+        EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет1"_s)->count(), 0);
     }
     void setSettings(const QByteArray& choice, const QByteArray& vc, const QByteArray& gta3) {
         writeBytes(programFile("Version_of_GTA.ini"), choice);
@@ -164,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, WelcomeHandOver,
                                            HandOverCase{"OnlySpaces", "   ", ""},
                                            HandOverCase{"TabsStay", "\t/vc\t ", "\t/vc\t"},
                                            HandOverCase{"PlaceholderInOtherCase",
-                                                        u" путь к каталогу игры не выбран"_qs,
-                                                        u"путь к каталогу игры не выбран"_qs}),
+                                                        u" путь к каталогу игры не выбран"_s,
+                                                        u"путь к каталогу игры не выбран"_s}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Welcome, ContinueWithNeitherGameOpensAnEmptyPaintShop) {
@@ -271,9 +273,9 @@ TEST_F(Welcome, UnreadableSettingsAndVehicleListOpenTheWindowsAnyway) {
     QWidget* shop = continueWith(w, "/games/vc");
     ASSERT_NE(shop, nullptr);
     expectEmptyLists(shop);
-    desktop.expectBox({u"Не выбран один из цветов!"_qs, u"А цвет кто будет выбирать?"_qs,
+    desktop.expectBox({u"Не выбран один из цветов!"_s, u"А цвет кто будет выбирать?"_s,
                        ui::BoxIcon::Warning, ui::BoxButtons::Ok});
-    click(control<QPushButton>(shop, u"кнопка_применить"_qs));
+    click(control<QPushButton>(shop, u"кнопка_применить"_s));
     EXPECT_TRUE(shop->isVisible());
     shop->close();
 }

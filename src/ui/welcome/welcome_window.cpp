@@ -15,24 +15,26 @@
 #include <limits>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace ui {
 
 namespace {
 
 const QString kParagraph1 =
     u"С помощью этого мастера ты сможешь раскрасить в нужные цвета любые транспортные средства "
-    u"игр Grand Theft Auto 3 и Grand Theft Auto: Vice City!"_qs;
+    u"игр Grand Theft Auto 3 и Grand Theft Auto: Vice City!"_s;
 const QString kParagraph2 =
     u"Чтобы продолжить, выбери путь к каталогу с игрой, нажав кнопку с тремя точками или введя "
     u"его вручную в поле, которое находится рядом с кнопкой, затем выбери, нажав "
     u"соответствующий переключатель, из какой GTA (3 или Vice City) транспорт будешь красить. "
-    u"Ну а если заниматься покраской расхотелось, жми \"Выйти\"."_qs;
+    u"Ну а если заниматься покраской расхотелось, жми \"Выйти\"."_s;
 const QString kParagraph3 =
     u"P. S. Ничего страшного, если при вводе пути ты напечатаешь лишние пробелы слева или справа "
     u"(но не в самом пути) от пути - мастер их автоматически отбросит. Но если путь всё же "
     u"окажется некорректен, мастер ругнётся и закроется, когда будешь применять расраску! Или "
     u"если ты выберешь, например, \"Красим транспорт в GTA 3\", а путь укажешь к Vice City, то "
-    u"ничего путного не получишь! Только глюки могут полезть. :("_qs;
+    u"ничего путного не получишь! Только глюки могут полезть. :("_s;
 
 QLabel* makeParagraph(QWidget* parent, const char16_t* name, const QString& text, int top,
                       int width, int height) {
@@ -69,15 +71,15 @@ QString trimSpaces(const QString& text) {
 
 форма_Привет::форма_Привет(Desktop& desktop, QString programFolder, QWidget* parent)
     : QWidget(parent), m_desktop(desktop), m_programFolder(std::move(programFolder)) {
-    setObjectName(u"форма_Привет"_qs);
+    setObjectName(u"форма_Привет"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(this, u"Добро пожаловать в мастер покраски транспорта"_qs, 7275, 5370);
+    setUpFixedWindow(this, u"Добро пожаловать в мастер покраски транспорта"_s, 7275, 5370);
 
     картинка_лого = makeBanner(this, u"картинка_лого");
 
-    Label2 = place(new QLabel(u"Привет!"_qs, this), u"Label2", 3000, 1080, 1050, 270);
+    Label2 = place(new QLabel(u"Привет!"_s, this), u"Label2", 3000, 1080, 1050, 270);
     Label2->setAlignment(Qt::AlignCenter);
-    QFont greeting(u"Courier New"_qs, 12, QFont::Bold);
+    QFont greeting(u"Courier New"_s, 12, QFont::Bold);
     greeting.setStyleHint(QFont::TypeWriter);
     Label2->setFont(greeting);
 
@@ -87,21 +89,20 @@ QString trimSpaces(const QString& text) {
 
     txt_path_to_file_privet = place(new QLineEdit(QString::fromUtf16(kNoGameFolder), this),
                                     u"txt_path_to_file_privet", 120, 3840, 6495, 375);
-    txt_path_to_file_privet->setToolTip(u"Тут можно разглядеть путь к папке с игрушкой"_qs);
+    txt_path_to_file_privet->setToolTip(u"Тут можно разглядеть путь к папке с игрушкой"_s);
     txt_path_to_file_privet->setMaxLength(std::numeric_limits<int>::max());
 
     кнопка_выбери_путь_к_карколсу =
-        place(makeButton(this, u"..."_qs, u"Нажав эту кнопку, сможешь выбрать путь к игре"_qs),
+        place(makeButton(this, u"..."_s, u"Нажав эту кнопку, сможешь выбрать путь к игре"_s),
               u"кнопка_выбери_путь_к_карколсу", 6720, 3840, 375, 375);
 
-    оптион_вайс_сити =
-        place(makeButton(
-                  this, u"Красим трансопрот в GTA: Vice City"_qs,
-                  u"Если выберешь этот переключатель, будем красить транспорт в GTA: Vice City"_qs),
-              u"оптион_вайс_сити", 120, 4320, 3495, 375);
+    оптион_вайс_сити = place(
+        makeButton(this, u"Красим трансопрот в GTA: Vice City"_s,
+                   u"Если выберешь этот переключатель, будем красить транспорт в GTA: Vice City"_s),
+        u"оптион_вайс_сити", 120, 4320, 3495, 375);
     оптион_гта_3 =
-        place(makeButton(this, u"Красим транспорт в GTA 3"_qs,
-                         u"Если выберешь этот переключатель, будем красить транспорт в GTA 3"_qs),
+        place(makeButton(this, u"Красим транспорт в GTA 3"_s,
+                         u"Если выберешь этот переключатель, будем красить транспорт в GTA 3"_s),
               u"оптион_гта_3", 3600, 4320, 3495, 375);
     m_games = new QButtonGroup(this);
     for (QPushButton* option : {оптион_вайс_сити, оптион_гта_3}) {
@@ -114,8 +115,8 @@ QString trimSpaces(const QString& text) {
     Line2 = makeLine(this, u"Line2", 0, 7320, 4810, LineColour::WindowBackground);
 
     кнопка_выход =
-        place(makeButton(this, u"Выйти"_qs, u"Пока!"_qs), u"кнопка_выход", 4080, 4920, 1455, 375);
-    кнопка_продолжить = place(makeButton(this, u"Продолжить >"_qs, u"Дальше"_qs),
+        place(makeButton(this, u"Выйти"_s, u"Пока!"_s), u"кнопка_выход", 4080, 4920, 1455, 375);
+    кнопка_продолжить = place(makeButton(this, u"Продолжить >"_s, u"Дальше"_s),
                               u"кнопка_продолжить", 5520, 4920, 1455, 375);
 
     setTabOrder(кнопка_продолжить, кнопка_выход);
@@ -185,13 +186,13 @@ void форма_Привет::Unload() {
 }
 
 void форма_Привет::кнопка_выбери_путь_к_карколсу_Click() {
-    BrowseForFolder(winId(), u"Укажи, где у тебя установлена GTA"_qs);
+    BrowseForFolder(winId(), u"Укажи, где у тебя установлена GTA"_s);
     txt_path_to_file_privet->setText(path_to_game);
 }
 
 void форма_Привет::кнопка_выход_Click() {
     const BoxAnswer answer = m_desktop.showMessage(
-        this, {u"Точно выходим?"_qs, u"Закрываемся?"_qs, BoxIcon::Question, BoxButtons::YesNo});
+        this, {u"Точно выходим?"_s, u"Закрываемся?"_s, BoxIcon::Question, BoxButtons::YesNo});
     if (answer == BoxAnswer::Yes) {
         close();
     }
@@ -200,8 +201,8 @@ void форма_Привет::кнопка_выход_Click() {
 void форма_Привет::кнопка_продолжить_Click() {
     const QString typed = txt_path_to_file_privet->text();
     if (typed.isEmpty() || typed == QStringView(kNoGameFolder)) {
-        m_desktop.showMessage(this, {u"А кто будет путь к папке с игрой выбирать?"_qs,
-                                     u"Алё, гараж!"_qs, BoxIcon::Question, BoxButtons::Ok});
+        m_desktop.showMessage(this, {u"А кто будет путь к папке с игрой выбирать?"_s,
+                                     u"Алё, гараж!"_s, BoxIcon::Question, BoxButtons::Ok});
         return;
     }
     txt_path_to_file_privet->setText(trimSpaces(typed));
@@ -214,7 +215,7 @@ void форма_Привет::кнопка_продолжить_Click() {
         delete shop;
         return;
     }
-    shop->setPaths(txt_path_to_file_privet->text() + u"\\data\\carcols.dat"_qs, path_to_game);
+    shop->setPaths(txt_path_to_file_privet->text() + u"\\data\\carcols.dat"_s, path_to_game);
     shop->showCentred();
 
     if (оптион_вайс_сити->isChecked()) {

@@ -160,8 +160,8 @@ struct FileFigures {
 };
 
 QString fileTable(const FileFigures& f, int rounds) {
-    QString out =
-        u"### %1 (%2 bytes)\n\n"_s.arg(f.colourFile->description).arg(f.colourFile->bytes);
+    QString out = u"### %1 (%2 bytes)\n\n"_s.arg(QString::fromStdString(f.colourFile->description))
+                      .arg(f.colourFile->bytes);
     out += u"| | time, ms | MiB/s | peak memory, MiB | rewrite / this |\n"_s;
     out += u"|---|---:|---:|---:|---:|\n"_s;
     for (int tool = 0; tool < tools().size(); ++tool) {
@@ -297,13 +297,13 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
     for (int round = 0; round <= rounds; ++round) {
         for (FileFigures& f : files) {
             progress(u"\rfiles: round %1 of %2, %3      "_s.arg(round).arg(rounds).arg(
-                f.colourFile->name));
+                QString::fromStdString(f.colourFile->name)));
             // The rewrite and the copy swap places every round, so that neither
             // always runs right after the other.
             const int order[] = {round % 2, 1 - round % 2, 2};
             for (const int tool : order) {
-                const QString name =
-                    QString::fromLatin1(tools()[tool].benchmark) + u'/' + f.colourFile->name;
+                const QString name = QString::fromLatin1(tools()[tool].benchmark) + u'/' +
+                                     QString::fromStdString(f.colourFile->name);
                 const std::optional<Run> run = runCase(name, root);
                 if (!run) {
                     progress(u"\n%1 failed\n"_s.arg(name));
@@ -315,7 +315,7 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
             }
             // Whatever writes first after sed is slowed down on some disks (by half
             // on a virtual disk mounted with discard): an untimed copy takes that.
-            runCase(u"Copy/"_s + f.colourFile->name, root);
+            runCase(u"Copy/"_s + QString::fromStdString(f.colourFile->name), root);
         }
     }
     progress(u"\n"_s);
@@ -327,14 +327,16 @@ std::optional<QList<FileFigures>> measureFiles(const QString& root, int rounds) 
 QStringList outputDifferences(const QString& root, const QList<FileFigures>& files) {
     QStringList differences;
     for (const FileFigures& f : files) {
-        const QString folder = bench::gameFolder(root, *f.colourFile);
-        const QString rewritten = bench::colourFile(root, *f.colourFile);
+        const QString folder =
+            QString::fromStdString(bench::gameFolder(root.toStdString(), *f.colourFile));
+        const QString rewritten =
+            QString::fromStdString(bench::colourFile(root.toStdString(), *f.colourFile));
         if (!sameBytes(rewritten, folder + u"/copy.dat"_s)) {
-            differences.append(f.colourFile->name + u": copy"_s);
+            differences.append(QString::fromStdString(f.colourFile->name) + u": copy"_s);
         }
         if (f.colourFile->lineEnd == bench::LineEnd::CrLf &&
             !sameBytes(rewritten, folder + u"/sed.dat"_s)) {
-            differences.append(f.colourFile->name + u": sed"_s);
+            differences.append(QString::fromStdString(f.colourFile->name) + u": sed"_s);
         }
     }
     return differences;
@@ -398,7 +400,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     progress(u"laying out the colour files in %1\n"_s.arg(root));
-    if (!QDir().mkpath(root) || !bench::writeGameFolders(root)) {
+    if (!QDir().mkpath(root) || !bench::writeGameFolders(root.toStdString())) {
         progress(u"cannot lay out the colour files in %1\n"_s.arg(root));
         return 1;
     }

@@ -1,22 +1,18 @@
 #include "colour_files.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
-
-using namespace Qt::StringLiterals;
+#include <filesystem>
+#include <system_error>
 
 namespace bench {
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr std::int64_t kMiB = 1024 * 1024;
 
 // Vice City's vehicles other than the one being repainted, in the file's order.
 constexpr std::array kOtherVehicles{
@@ -49,44 +45,50 @@ class Numbers {
 
 class Writer {
   public:
-    Writer(QFile& file, LineEnd lineEnd)
-        : m_file(file), m_end(lineEnd == LineEnd::CrLf ? "\r\n" : "\n") {
+    Writer(int fd, LineEnd lineEnd) : m_fd(fd), m_end(lineEnd == LineEnd::CrLf ? "\r\n" : "\n") {
         m_buffer.reserve(kChunk + 1024);
     }
 
-    void line(QByteArrayView text) {
+    void line(std::string_view text) {
         m_buffer.append(text);
         m_buffer.append(m_end);
-        m_written += text.size() + m_end.size();
+        m_written += static_cast<std::int64_t>(text.size() + m_end.size());
         if (m_buffer.size() >= kChunk) {
             flush();
         }
     }
 
     bool flush() {
-        m_ok = m_ok && m_file.write(m_buffer) == m_buffer.size();
-        m_buffer.resize(0);
+        std::string_view left = m_buffer;
+        while (m_ok && !left.empty()) {
+            const ssize_t put = ::write(m_fd, left.data(), left.size());
+            m_ok = put > 0;
+            if (m_ok) {
+                left.remove_prefix(static_cast<std::size_t>(put));
+            }
+        }
+        m_buffer.clear();
         return m_ok;
     }
 
-    qint64 written() const { return m_written; }
+    std::int64_t written() const { return m_written; }
 
   private:
-    static constexpr qsizetype kChunk = 1024 * 1024;
-    QFile& m_file;
-    QByteArray m_end;
-    QByteArray m_buffer;
-    qint64 m_written = 0;
+    static constexpr std::size_t kChunk = 1024 * 1024;
+    int m_fd;
+    std::string_view m_end;
+    std::string m_buffer;
+    std::int64_t m_written = 0;
     bool m_ok = true;
 };
 
-QByteArray vehicleLine(QByteArrayView name, Numbers& numbers) {
-    QByteArray text(name.data(), name.size());
+std::string vehicleLine(std::string_view name, Numbers& numbers) {
+    std::string text(name);
     text += ',';
     const int pairs = 1 + numbers.next(8);
     for (int i = 0; i < pairs; ++i) {
-        text += '\t' + QByteArray::number(numbers.next(kPalette)) + ',' +
-                QByteArray::number(numbers.next(kPalette));
+        text += '\t' + std::to_string(numbers.next(kPalette)) + ',' +
+                std::to_string(numbers.next(kPalette));
         if (i + 1 < pairs) {
             text += ',';
         }
@@ -96,16 +98,16 @@ QByteArray vehicleLine(QByteArrayView name, Numbers& numbers) {
 
 }  // namespace
 
-const QList<ColourFileCase>& colourFileCases() {
-    static const QList<ColourFileCase> cases{
-        {u"1MB"_s, 1 * kMiB, LineEnd::CrLf, u"1 MB, CR LF"_s},
-        {u"100MB"_s, 100 * kMiB, LineEnd::CrLf, u"100 MB, CR LF"_s},
-        {u"100MB_LF"_s, 100 * kMiB, LineEnd::Lf, u"100 MB, LF alone: one line"_s},
+const std::vector<ColourFileCase>& colourFileCases() {
+    static const std::vector<ColourFileCase> cases{
+        {"1MB", 1 * kMiB, LineEnd::CrLf, "1 MB, CR LF"},
+        {"100MB", 100 * kMiB, LineEnd::CrLf, "100 MB, CR LF"},
+        {"100MB_LF", 100 * kMiB, LineEnd::Lf, "100 MB, LF alone: one line"},
     };
     return cases;
 }
 
-const ColourFileCase* findCase(const QString& name) {
+const ColourFileCase* findCase(std::string_view name) {
     for (const ColourFileCase& c : colourFileCases()) {
         if (c.name == name) {
             return &c;
@@ -114,24 +116,24 @@ const ColourFileCase* findCase(const QString& name) {
     return nullptr;
 }
 
-QString gameFolder(const QString& root, const ColourFileCase& c) {
-    return root + u'/' + c.name;
+std::string gameFolder(const std::string& root, const ColourFileCase& c) {
+    return root + '/' + c.name;
 }
 
-QString colourFile(const QString& root, const ColourFileCase& c) {
-    return gameFolder(root, c) + u"/data/carcols.dat"_s;
+std::string colourFile(const std::string& root, const ColourFileCase& c) {
+    return gameFolder(root, c) + "/data/carcols.dat";
 }
 
-QString colourFileJoined(const QString& root, const ColourFileCase& c) {
-    return gameFolder(root, c) + u"\\data\\carcols.dat"_s;
+std::string colourFileJoined(const std::string& root, const ColourFileCase& c) {
+    return gameFolder(root, c) + "\\data\\carcols.dat";
 }
 
-bool writeColourFile(const QString& path, qint64 bytes, LineEnd lineEnd) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+bool writeColourFile(const std::string& path, std::int64_t bytes, LineEnd lineEnd) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return false;
     }
-    Writer out(file, lineEnd);
+    Writer out(fd, lineEnd);
     Numbers numbers;
 
     out.line("#");
@@ -142,9 +144,8 @@ bool writeColourFile(const QString& path, qint64 bytes, LineEnd lineEnd) {
     out.line("#");
     out.line("col");
     for (int i = 0; i < kPalette; ++i) {
-        out.line(QByteArray::number(numbers.next(256)) + ',' +
-                 QByteArray::number(numbers.next(256)) + ',' +
-                 QByteArray::number(numbers.next(256)) + "\t\t# " + QByteArray::number(i));
+        out.line(std::to_string(numbers.next(256)) + ',' + std::to_string(numbers.next(256)) + ',' +
+                 std::to_string(numbers.next(256)) + "\t\t# " + std::to_string(i));
     }
     out.line("end");
     out.line("");
@@ -152,12 +153,12 @@ bool writeColourFile(const QString& path, qint64 bytes, LineEnd lineEnd) {
 
     // Grow the section with the other vehicles, then put the vehicle's own line a
     // few lines before its end, where a reader has to go through all the rest.
-    const QByteArray own = vehicleLine(kVehicle, numbers);
-    const qint64 tail = own.size() + (kLinesAfterVehicle + 1) * 64;
+    const std::string own = vehicleLine(kVehicle, numbers);
+    const auto tail = static_cast<std::int64_t>(own.size()) + (kLinesAfterVehicle + 1) * 64;
     std::size_t next = 0;
     for (int lines = 0; out.written() < bytes - tail; ++lines) {
         if (lines % kLinesPerGroup == 0) {
-            out.line("# group " + QByteArray::number(lines / kLinesPerGroup));
+            out.line("# group " + std::to_string(lines / kLinesPerGroup));
         }
         out.line(vehicleLine(kOtherVehicles[next], numbers));
         next = (next + 1) % kOtherVehicles.size();
@@ -168,16 +169,18 @@ bool writeColourFile(const QString& path, qint64 bytes, LineEnd lineEnd) {
     }
     out.line("end");
     // On disk before anything is timed, so that no write-back of it runs meanwhile.
-    return out.flush() && file.flush() && ::fsync(file.handle()) == 0;
+    const bool written = out.flush() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
 }
 
-bool writeGameFolders(const QString& root) {
+bool writeGameFolders(const std::string& root) {
     for (const ColourFileCase& c : colourFileCases()) {
-        if (QFileInfo::exists(colourFile(root, c))) {
+        std::error_code error;
+        if (std::filesystem::exists(colourFile(root, c), error)) {
             continue;
         }
-        if (!QDir().mkpath(gameFolder(root, c) + u"/data"_s) ||
-            !writeColourFile(colourFile(root, c), c.bytes, c.lineEnd)) {
+        std::filesystem::create_directories(gameFolder(root, c) + "/data", error);
+        if (error || !writeColourFile(colourFile(root, c), c.bytes, c.lineEnd)) {
             return false;
         }
     }

@@ -1,8 +1,5 @@
 #include "process_stats.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,32 +7,33 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
-
-using namespace Qt::StringLiterals;
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 
 extern char** environ;
 
 namespace bench {
 
-qint64 peakResidentBytes() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return 0;
-    }
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:")) {
+std::int64_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
             // "VmHWM:    9132 kB"
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+            return std::strtoll(line.c_str() + 6, nullptr, 10) * 1024;
         }
     }
     return 0;
 }
 
 bool restartPeakResident() {
-    QFile clearRefs(u"/proc/self/clear_refs"_s);
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
     // "5" resets the peak resident size to the present one.
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1 && clearRefs.flush();
+    const bool written = ::write(fd, "5", 1) == 1;
+    return ::close(fd) == 0 && written;
 }
 
 namespace {
@@ -43,13 +41,9 @@ namespace {
 // Owns the bytes behind a NULL-terminated array of C strings.
 class CStrings {
   public:
-    explicit CStrings(const QStringList& texts) {
-        m_bytes.reserve(texts.size());
-        for (const QString& text : texts) {
-            m_bytes.push_back(text.toLocal8Bit());
-        }
-        for (QByteArray& bytes : m_bytes) {
-            m_pointers.push_back(bytes.data());
+    explicit CStrings(std::vector<std::string> texts) : m_texts(std::move(texts)) {
+        for (std::string& text : m_texts) {
+            m_pointers.push_back(text.data());
         }
         m_pointers.push_back(nullptr);
     }
@@ -57,24 +51,25 @@ class CStrings {
     char** data() { return m_pointers.data(); }
 
   private:
-    std::vector<QByteArray> m_bytes;
+    std::vector<std::string> m_texts;
     std::vector<char*> m_pointers;
 };
 
 }  // namespace
 
-ChildRun runChild(const QStringList& argv, int stdoutFd, const QStringList& environment) {
+ChildRun runChild(const std::vector<std::string>& argv, int stdoutFd,
+                  const std::vector<std::string>& environment) {
     CStrings args(argv);
-    QStringList fullEnvironment = environment;
+    std::vector<std::string> fullEnvironment = environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        const QString text = QString::fromLocal8Bit(*entry);
-        const QString name = text.section(u'=', 0, 0) + u'=';
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('=') + 1);
         if (std::none_of(environment.begin(), environment.end(),
-                         [&](const QString& own) { return own.startsWith(name); })) {
-            fullEnvironment.append(text);
+                         [&](const std::string& own) { return own.starts_with(name); })) {
+            fullEnvironment.emplace_back(text);
         }
     }
-    CStrings envp(fullEnvironment);
+    CStrings envp(std::move(fullEnvironment));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -97,7 +92,7 @@ ChildRun runChild(const QStringList& argv, int stdoutFd, const QStringList& envi
         return run;
     }
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakResidentBytes = static_cast<qint64>(usage.ru_maxrss) * 1024;  // kB on Linux
+    run.peakResidentBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // kB on Linux
     return run;
 }
 

@@ -1,6 +1,7 @@
 #include "colour_catalogue.h"
 
 #include <array>
+#include <string_view>
 
 namespace core::colour_catalogue {
 
@@ -9,7 +10,7 @@ namespace {
 enum class Kind { Basic, ShadeGroup };
 
 struct Entry {
-    const char16_t* text;
+    const char* text;  // UTF-8
     Kind kind;
     ColourIndex first;
     ColourIndex last;  // equal to first for a basic colour
@@ -17,28 +18,28 @@ struct Entry {
 
 // Red has 11 shades (10 to 20); every other group has 10, so orange starts at 21.
 constexpr std::array<Entry, 17> kEntries{{
-    {u"Чёрный цвет", Kind::Basic, 0, 0},
-    {u"Белый цвет", Kind::Basic, 1, 1},
-    {u"Голубой цвет", Kind::Basic, 2, 2},
-    {u"Вишнёвый цвет", Kind::Basic, 3, 3},
-    {u"Синий цвет", Kind::Basic, 4, 4},
-    {u"Фиолетовый цвет", Kind::Basic, 5, 5},
-    {u"Жёлтый цвет", Kind::Basic, 6, 6},
-    {u"Ярко-синий цвет", Kind::Basic, 7, 7},
-    {u"Серый цвет", Kind::Basic, 8, 8},
-    {u"Светло-серый цвет", Kind::Basic, 9, 9},
-    {u"Оттенки красного", Kind::ShadeGroup, 10, 20},
-    {u"Оттенки оранжевого", Kind::ShadeGroup, 21, 30},
-    {u"Оттенки жёлтого", Kind::ShadeGroup, 31, 40},
-    {u"Оттенки зелёного", Kind::ShadeGroup, 41, 50},
-    {u"Оттенки синего", Kind::ShadeGroup, 51, 60},
-    {u"Оттенки фиолетового", Kind::ShadeGroup, 61, 70},
-    {u"Оттенки серого", Kind::ShadeGroup, 71, 80},
+    {"Чёрный цвет", Kind::Basic, 0, 0},
+    {"Белый цвет", Kind::Basic, 1, 1},
+    {"Голубой цвет", Kind::Basic, 2, 2},
+    {"Вишнёвый цвет", Kind::Basic, 3, 3},
+    {"Синий цвет", Kind::Basic, 4, 4},
+    {"Фиолетовый цвет", Kind::Basic, 5, 5},
+    {"Жёлтый цвет", Kind::Basic, 6, 6},
+    {"Ярко-синий цвет", Kind::Basic, 7, 7},
+    {"Серый цвет", Kind::Basic, 8, 8},
+    {"Светло-серый цвет", Kind::Basic, 9, 9},
+    {"Оттенки красного", Kind::ShadeGroup, 10, 20},
+    {"Оттенки оранжевого", Kind::ShadeGroup, 21, 30},
+    {"Оттенки жёлтого", Kind::ShadeGroup, 31, 40},
+    {"Оттенки зелёного", Kind::ShadeGroup, 41, 50},
+    {"Оттенки синего", Kind::ShadeGroup, 51, 60},
+    {"Оттенки фиолетового", Kind::ShadeGroup, 61, 70},
+    {"Оттенки серого", Kind::ShadeGroup, 71, 80},
 }};
 
-const Entry* find(const QString& text) {
+const Entry* find(std::string_view text) {
     for (const Entry& entry : kEntries) {
-        if (text == QStringView(entry.text)) {
+        if (text == entry.text) {
             return &entry;
         }
     }
@@ -47,16 +48,16 @@ const Entry* find(const QString& text) {
 
 }  // namespace
 
-QStringList entryTexts() {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(kEntries.size()));
+std::vector<std::string> entryTexts() {
+    std::vector<std::string> texts;
+    texts.reserve(kEntries.size());
     for (const Entry& entry : kEntries) {
-        texts.append(QString::fromUtf16(entry.text));
+        texts.emplace_back(entry.text);
     }
     return texts;
 }
 
-std::optional<ColourIndex> basicColourOf(const QString& text) {
+std::optional<ColourIndex> basicColourOf(std::string_view text) {
     const Entry* entry = find(text);
     if (entry == nullptr || entry->kind != Kind::Basic) {
         return std::nullopt;
@@ -64,7 +65,7 @@ std::optional<ColourIndex> basicColourOf(const QString& text) {
     return entry->first;
 }
 
-std::optional<ShadeRange> shadeGroupOf(const QString& text) {
+std::optional<ShadeRange> shadeGroupOf(std::string_view text) {
     const Entry* entry = find(text);
     if (entry == nullptr || entry->kind != Kind::ShadeGroup) {
         return std::nullopt;
@@ -72,16 +73,16 @@ std::optional<ShadeRange> shadeGroupOf(const QString& text) {
     return ShadeRange{entry->first, entry->last};
 }
 
-QStringList shadeTexts(ShadeRange range) {
-    QStringList texts;
+std::vector<std::string> shadeTexts(ShadeRange range) {
+    std::vector<std::string> texts;
     for (int index = range.first; index <= range.last; ++index) {
-        texts.append(indexText(static_cast<ColourIndex>(index)));
+        texts.push_back(indexText(static_cast<ColourIndex>(index)));
     }
     return texts;
 }
 
-QString indexText(ColourIndex index) {
-    return QString::number(index);
+std::string indexText(ColourIndex index) {
+    return std::to_string(index);
 }
 
 }  // namespace core::colour_catalogue

@@ -1,23 +1,19 @@
 #include "colour_file_rewriter.h"
 
-#include "file_system.h"
-#include "paths.h"
+#include "platform.h"
 #include "text_lines.h"
-
-#include <QFile>
 
 #include <cstring>
 #include <optional>
-
-using namespace Qt::StringLiterals;
+#include <string_view>
 
 namespace core {
 
 namespace {
 
-RewriteResult failureFor(const QString& joinedPath) {
-    return parentFolderExists(joinedPath) ? RewriteResult::OtherFailure
-                                          : RewriteResult::PathFailure;
+RewriteResult failureFor(const std::string& joinedPath) {
+    return platform::parentFolderExists(joinedPath) ? RewriteResult::OtherFailure
+                                                    : RewriteResult::PathFailure;
 }
 
 // Decides each line from its first bytes only, so that nothing but a short prefix
@@ -25,20 +21,20 @@ RewriteResult failureFor(const QString& joinedPath) {
 class LineMatcher final : public LinePicker {
   public:
     // A name the code page cannot hold cannot begin any line of the file.
-    explicit LineMatcher(const std::optional<QByteArray>& name)
-        : m_name(name.value_or(QByteArray())) {}
+    explicit LineMatcher(const std::optional<std::string>& name)
+        : m_name(name.value_or(std::string())) {}
 
     // An empty name matches no line.
-    qsizetype prefixLength() const override { return m_name.isEmpty() ? 0 : m_name.size() + 1; }
-    char firstByte() const override { return m_name.isEmpty() ? '\0' : m_name[0]; }
+    std::size_t prefixLength() const override { return m_name.empty() ? 0 : m_name.size() + 1; }
+    char firstByte() const override { return m_name.empty() ? '\0' : m_name[0]; }
 
     // A line matches when it is the name alone, or the name followed by a comma,
     // a space or a tab.
-    bool picks(QByteArrayView prefix, bool lineEnded) const override {
-        const qsizetype n = m_name.size();
+    bool picks(std::string_view prefix, bool lineEnded) const override {
+        const std::size_t n = m_name.size();
         // Most lines differ in their first byte; the rest are compared in full.
         if (n == 0 || prefix.size() < n || prefix[0] != m_name[0] ||
-            std::memcmp(prefix.data(), m_name.constData(), n) != 0) {
+            std::memcmp(prefix.data(), m_name.data(), n) != 0) {
             return false;
         }
         if (prefix.size() == n) {
@@ -49,48 +45,49 @@ class LineMatcher final : public LinePicker {
     }
 
   private:
-    QByteArray m_name;
+    std::string m_name;
 };
 
 }  // namespace
 
-RewriteResult RewriteColourFile(const QString& colourFilePath, const QString& gameFolder,
-                                const QString& vehicleName, const QString& paintJobLine) {
-    const QString tempPath = gameFolder + u"\\data\\carcols_mod.dat"_s;
-    const QString colourNative = nativePath(colourFilePath);
-    const QString tempNative = nativePath(tempPath);
+RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
+                                const std::string& vehicleName, const std::string& paintJobLine) {
+    const std::string tempPath = gameFolder + "\\data\\carcols_mod.dat";
 
     // Every file below closes itself on every way out, so a later call starts clean.
-    QFile colourFile(colourNative);
-    if (!colourFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    platform::File colourFile = platform::File::open(colourFilePath, platform::File::Access::Read);
+    if (!colourFile.isOpen()) {
         return failureFor(colourFilePath);
     }
-    const std::optional<QByteArray> replacement = encodeText(paintJobLine);
+    const std::optional<std::string> replacement = platform::encodeText(paintJobLine);
     if (!replacement) {
         return RewriteResult::OtherFailure;
     }
-    QFile tempFile(tempNative);
-    if (!tempFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Made anew each time: a leftover of an earlier call, a link included, is
+    // taken away rather than written through.
+    platform::File tempFile = platform::File::open(tempPath, platform::File::Access::WriteFresh);
+    if (!tempFile.isOpen()) {
         return failureFor(tempPath);
     }
-    LineReader reader(colourFile);
-    LineWriter writer(tempFile);
-    const LineMatcher matcher(encodeText(vehicleName));
+    FileSource source(colourFile);
+    FileSink sink(tempFile);
+    LineReader reader(source);
+    LineWriter writer(sink);
+    const LineMatcher matcher(platform::encodeText(vehicleName));
     if (!reader.copyLines(writer, matcher, *replacement) || !writer.flush() ||
-        !syncToDisk(tempFile)) {
+        !tempFile.syncToDisk()) {
         return RewriteResult::OtherFailure;
     }
-    colourFile.close();
-    tempFile.close();
-    if (tempFile.error() != QFileDevice::NoError) {
+    const bool colourClosed = colourFile.close();
+    if (!tempFile.close() || !colourClosed) {
         return RewriteResult::OtherFailure;
     }
 
     // The game's own file may be protected on purpose; leave it as it is.
-    if (isReadOnly(colourNative)) {
+    if (platform::isReadOnly(colourFilePath)) {
         return RewriteResult::OtherFailure;
     }
-    if (!replaceFile(tempNative, colourNative)) {
+    if (!platform::replaceFile(tempPath, colourFilePath)) {
         return failureFor(colourFilePath);
     }
     return RewriteResult::Success;

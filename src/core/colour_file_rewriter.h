@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace core {
 
@@ -11,10 +11,10 @@ enum class RewriteResult {
 };
 
 // Replaces every line of the colour file that belongs to `vehicleName` with
-// `paintJobLine`, through "<gameFolder>\data\carcols_mod.dat". The colour file
-// holds its old or its new content whole at every moment, and every file is
-// closed again whatever happens.
-RewriteResult RewriteColourFile(const QString& colourFilePath, const QString& gameFolder,
-                                const QString& vehicleName, const QString& paintJobLine);
+// `paintJobLine`, through "<gameFolder>\data\carcols_mod.dat", made anew each
+// time. The colour file holds its old or its new content whole at every moment,
+// and every file is closed again whatever happens. Paths are joined, texts UTF-8.
+RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
+                                const std::string& vehicleName, const std::string& paintJobLine);
 
 }  // namespace core

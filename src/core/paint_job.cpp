@@ -2,40 +2,38 @@
 
 #include <limits>
 
-using namespace Qt::StringLiterals;
-
 namespace core {
 
-QString vehicleToken(const QString& vehicleName) {
-    return vehicleName + QLatin1Char(',');
+std::string vehicleToken(std::string_view vehicleName) {
+    return std::string(vehicleName) + ',';
 }
 
-QString colourToken(ColourIndex index) {
+std::string colourToken(ColourIndex index) {
     return colourToken(colour_catalogue::indexText(index));
 }
 
-QString colourToken(const QString& indexText) {
-    return indexText + QLatin1Char(',');
+std::string colourToken(std::string_view indexText) {
+    return std::string(indexText) + ',';
 }
 
 VariantWarning ValidateVariant(const VariantChoice& choice) {
-    if (choice.colour1.isEmpty() || choice.colour2.isEmpty()) {
+    if (choice.colour1.empty() || choice.colour2.empty()) {
         return VariantWarning::NoColour;
     }
-    if (choice.shade1Enabled && choice.shade1.isEmpty()) {
+    if (choice.shade1Enabled && choice.shade1.empty()) {
         return VariantWarning::NoShade;
     }
-    if (choice.shade2Enabled && choice.shade2.isEmpty()) {
+    if (choice.shade2Enabled && choice.shade2.empty()) {
         return VariantWarning::NoShade;
     }
     return VariantWarning::None;
 }
 
-void AddVariant(PaintJob& job, const VariantChoice& choice, const QString& vehicleName) {
-    const QString pair = choice.colour1 + u", "_s + choice.colour2 + u", "_s;
+void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view vehicleName) {
+    const std::string pair = choice.colour1 + ", " + choice.colour2 + ", ";
     if (job.variantNumber == 1) {
         job.line = job.vehicleToken + job.colourToken1 + job.colourToken2;
-        job.summary = job.vehicleToken + u' ' + pair;
+        job.summary = job.vehicleToken + ' ' + pair;
         job.vehicle = vehicleName;
     } else {
         job.line += job.colourToken1 + job.colourToken2;
@@ -43,7 +41,7 @@ void AddVariant(PaintJob& job, const VariantChoice& choice, const QString& vehic
     }
     // The counter only tells the first variant from the rest. Wrapping past its
     // top would bring it back to 1 and restart the paint job, so it stops there.
-    if (job.variantNumber < std::numeric_limits<qint16>::max()) {
+    if (job.variantNumber < std::numeric_limits<std::int16_t>::max()) {
         ++job.variantNumber;
     }
 }

@@ -2,38 +2,40 @@
 
 #include "colour_catalogue.h"
 
-#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace core {
 
-inline constexpr char16_t kNoVariantYet[] = u"Ни один вариант раскраски ещё не создан";
+inline constexpr char kNoVariantYet[] = "Ни один вариант раскраски ещё не создан";
 
 // "name," – an empty name gives a lone comma.
-QString vehicleToken(const QString& vehicleName);
+std::string vehicleToken(std::string_view vehicleName);
 // "12," – the index text followed by a comma; also built from a shade list's text.
-QString colourToken(ColourIndex index);
-QString colourToken(const QString& indexText);
+std::string colourToken(ColourIndex index);
+std::string colourToken(std::string_view indexText);
 
 // Everything the paint shop builds a paint job from and into. The window keeps
 // these values in its own controls and hands them over as plain values.
 struct PaintJob {
-    QString vehicleToken;                                 // txt_car
-    QString colourToken1;                                 // тхт_цвет1
-    QString colourToken2;                                 // тхт_цвет2
-    QString line;                                         // txt_rezultat: the paint-job line
-    QString summary = QString::fromUtf16(kNoVariantYet);  // метка_что_выходит
-    qint16 variantNumber = 0;
-    QString vehicle;  // paint_job_vehicle: the first variant's vehicle name
+    std::string vehicleToken;            // txt_car
+    std::string colourToken1;            // тхт_цвет1
+    std::string colourToken2;            // тхт_цвет2
+    std::string line;                    // txt_rezultat: the paint-job line
+    std::string summary = kNoVariantYet;  // метка_что_выходит
+    std::int16_t variantNumber = 0;
+    std::string vehicle;  // paint_job_vehicle: the first variant's vehicle name
 };
 
 // What the user has chosen, as the lists show it.
 struct VariantChoice {
-    QString colour1;  // text of комбо_цвет1
-    QString colour2;  // text of комбо_цвет2
+    std::string colour1;  // text of комбо_цвет1
+    std::string colour2;  // text of комбо_цвет2
     bool shade1Enabled = false;
-    QString shade1;  // text of комбо_оттенки1
+    std::string shade1;  // text of комбо_оттенки1
     bool shade2Enabled = false;
-    QString shade2;
+    std::string shade2;
 };
 
 enum class VariantWarning { None, NoColour, NoShade };
@@ -43,6 +45,6 @@ VariantWarning ValidateVariant(const VariantChoice& choice);
 
 // Appends the current tokens as one more variant. The first variant also starts
 // the line and the summary with the vehicle token and fixes the vehicle.
-void AddVariant(PaintJob& job, const VariantChoice& choice, const QString& vehicleName);
+void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view vehicleName);
 
 }  // namespace core

@@ -1,9 +1,5 @@
 #include "text_lines.h"
 
-#include <QIODevice>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <cstring>
 
@@ -14,7 +10,7 @@ namespace {
 // The fast way through a colour file: most of its lines end with CR LF and begin
 // with a byte that no picked line begins with, and whole blocks of such lines can
 // be copied without looking at each line on its own.
-constexpr qsizetype kPlainBlock = 64;
+constexpr std::ptrdiff_t kPlainBlock = 64;
 
 // The start of the first block of bytes from `from` that holds a lone CR, or a LF
 // followed by `first` (a line that may need a look); only whole blocks whose next
@@ -24,7 +20,7 @@ const char* skipPlainBlocks(const char* from, const char* end, char first) {
     const char* block = from;
     while (end - block > kPlainBlock) {
         unsigned char look = 0;  // not bool: that keeps the loop from being vectorised
-        for (qsizetype i = 0; i < kPlainBlock; ++i) {
+        for (std::ptrdiff_t i = 0; i < kPlainBlock; ++i) {
             look |= static_cast<unsigned char>(((block[i] == '\r') & (block[i + 1] != '\n')) |
                                                ((block[i] == '\n') & (block[i + 1] == first)));
         }
@@ -47,21 +43,16 @@ const char* lastCr(const char* from, const char* to) {
 
 }  // namespace
 
-QString decodeText(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringConverter::System);
-    return decoder.decode(bytes);
-}
-
-std::optional<QByteArray> encodeText(const QString& text) {
-    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        return std::nullopt;
+std::int64_t MemorySource::read(char* buffer, std::size_t size) {
+    const std::size_t count = std::min(size, m_bytes.size() - m_pos);
+    if (count > 0) {
+        std::memcpy(buffer, m_bytes.data() + m_pos, count);
     }
-    return bytes;
+    m_pos += count;
+    return static_cast<std::int64_t>(count);
 }
 
-LineReader::LineReader(QIODevice& device, qsizetype chunkSize) : m_device(device) {
+LineReader::LineReader(ByteSource& source, std::size_t chunkSize) : m_source(source) {
     m_buffer.resize(chunkSize > 0 ? chunkSize : kDefaultChunk);
 }
 
@@ -69,22 +60,22 @@ bool LineReader::fill() {
     if (m_failed) {
         return false;
     }
-    const qint64 got = m_device.read(m_buffer.data(), m_buffer.size());
+    const std::int64_t got = m_source.read(m_buffer.data(), m_buffer.size());
     if (got < 0) {
         m_failed = true;
         return false;
     }
     m_pos = 0;
-    m_end = static_cast<qsizetype>(got);
+    m_end = static_cast<std::size_t>(got);
     m_ended = got == 0;
     return got > 0;
 }
 
-bool LineReader::fillFrom(qsizetype count) {
+bool LineReader::fillFrom(std::size_t count) {
     if (m_failed) {
         return false;
     }
-    const qsizetype kept = m_end - m_pos;
+    const std::size_t kept = m_end - m_pos;
     if (kept >= count || m_ended) {
         return true;
     }
@@ -96,18 +87,18 @@ bool LineReader::fillFrom(qsizetype count) {
     m_pos = 0;
     m_end = kept;
     while (m_end < count && !m_ended) {
-        const qint64 got = m_device.read(data + m_end, m_buffer.size() - m_end);
+        const std::int64_t got = m_source.read(data + m_end, m_buffer.size() - m_end);
         if (got < 0) {
             m_failed = true;
             return false;
         }
-        m_end += static_cast<qsizetype>(got);
+        m_end += static_cast<std::size_t>(got);
         m_ended = got == 0;
     }
     return true;
 }
 
-LineReader::Status LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds) {
+LineReader::Status LineReader::nextPiece(std::string_view& piece, bool& lineEnds) {
     for (;;) {
         if (m_pos == m_end && !fill()) {
             if (m_failed) {
@@ -122,7 +113,7 @@ LineReader::Status LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds) 
             }
             return Status::EndOfFile;
         }
-        const char* data = m_buffer.constData();
+        const char* data = m_buffer.data();
         if (m_skipLf) {
             m_skipLf = false;
             if (data[m_pos] == '\n') {
@@ -133,14 +124,14 @@ LineReader::Status LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds) 
         const char* start = data + m_pos;
         const auto* cr = static_cast<const char*>(std::memchr(start, '\r', m_end - m_pos));
         if (cr != nullptr) {
-            piece = QByteArrayView(start, cr - start);
-            m_pos = (cr - data) + 1;
+            piece = std::string_view(start, static_cast<std::size_t>(cr - start));
+            m_pos = static_cast<std::size_t>(cr - data) + 1;
             m_skipLf = true;
             m_inLine = false;
             lineEnds = true;
             return Status::Piece;
         }
-        piece = QByteArrayView(start, m_end - m_pos);
+        piece = std::string_view(start, m_end - m_pos);
         m_pos = m_end;
         m_inLine = true;
         lineEnds = false;
@@ -148,9 +139,9 @@ LineReader::Status LineReader::nextPiece(QByteArrayView& piece, bool& lineEnds) 
     }
 }
 
-LineReader::Status LineReader::readLine(QByteArray& line) {
+LineReader::Status LineReader::readLine(std::string& line) {
     line.clear();
-    QByteArrayView piece;
+    std::string_view piece;
     bool lineEnds = false;
     do {
         const Status status = nextPiece(piece, lineEnds);
@@ -162,17 +153,17 @@ LineReader::Status LineReader::readLine(QByteArray& line) {
     return Status::Piece;
 }
 
-LineReader::Status LineReader::readTextLine(QString& line) {
-    QByteArray bytes;
+LineReader::Status LineReader::readTextLine(std::string& line) {
+    std::string bytes;
     const Status status = readLine(bytes);
-    line = status == Status::Piece ? decodeText(bytes) : QString();
+    line = status == Status::Piece ? platform::decodeText(bytes) : std::string();
     return status;
 }
 
 bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
-                           QByteArrayView replacement) {
-    const qsizetype need = picker.prefixLength();
-    const qsizetype atStartNeed = std::max<qsizetype>(need, 1);
+                           std::string_view replacement) {
+    const std::size_t need = picker.prefixLength();
+    const std::size_t atStartNeed = std::max<std::size_t>(need, 1);
     // With nothing to pick, only lone CRs need a look; this byte then merely
     // sends empty lines the slow way.
     const char first = need > 0 ? picker.firstByte() : '\r';
@@ -181,7 +172,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             return false;
         }
         m_skipLf = false;
-        if (m_pos < m_end && m_buffer.at(m_pos) == '\n') {
+        if (m_pos < m_end && m_buffer[m_pos] == '\n') {
             ++m_pos;
         }
     }
@@ -189,14 +180,14 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
     bool dropping = false;         // within a picked line: its bytes are left out
     // The bytes from runStart to the current position go out as they stand, in
     // one piece, before anything else is written or the buffer moves.
-    qsizetype runStart = m_pos;
-    const auto passOn = [&](qsizetype upTo) {
+    std::size_t runStart = m_pos;
+    const auto passOn = [&](std::size_t upTo) {
         if (upTo > runStart) {
-            writer.write(QByteArrayView(m_buffer.constData() + runStart, upTo - runStart));
+            writer.write(std::string_view(m_buffer.data() + runStart, upTo - runStart));
         }
         runStart = upTo;
     };
-    const auto refill = [&](qsizetype count) {
+    const auto refill = [&](std::size_t count) {
         passOn(m_pos);
         const bool read = writer.ok() && fillFrom(count);
         runStart = m_pos;
@@ -213,13 +204,14 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
                 return writer.ok();
             }
         }
-        const char* data = m_buffer.constData();
+        const char* data = m_buffer.data();
         if (atLineStart && (need == 0 || data[m_pos] != first)) {
             // This line is not picked: go on to the last line start before the
             // first block that needs a look.
             const char* plainEnd = skipPlainBlocks(data + m_pos, data + m_end, first);
             if (const char* cr = lastCr(data + m_pos, plainEnd); cr != nullptr) {
-                m_pos = (cr - data) + 2;  // every CR in those blocks is followed by LF
+                m_pos = static_cast<std::size_t>(cr - data) +
+                        2;  // every CR in those blocks is followed by LF
                 continue;
             }
         }
@@ -228,10 +220,11 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
         if (atLineStart) {
             atLineStart = false;
             m_inLine = true;
-            const qsizetype length = (cr != nullptr ? cr : data + m_end) - start;
+            const auto length =
+                static_cast<std::size_t>((cr != nullptr ? cr : data + m_end) - start);
             // Shorter than the prefix: the line ended at a CR or at the end of the stream.
             if (need > 0 &&
-                picker.picks(QByteArrayView(start, std::min(need, length)), length < need)) {
+                picker.picks(std::string_view(start, std::min(need, length)), length < need)) {
                 passOn(m_pos);
                 writer.write(replacement);
                 dropping = true;
@@ -253,7 +246,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             }
             continue;
         }
-        qsizetype end = cr - data;
+        auto end = static_cast<std::size_t>(cr - data);
         if (dropping) {
             runStart = end;  // the picked line's end is copied like any other
             dropping = false;
@@ -264,7 +257,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             if (!refill(2)) {
                 return false;
             }
-            data = m_buffer.constData();
+            data = m_buffer.data();
             end = m_pos;
         }
         if (end + 1 < m_end && data[end + 1] == '\n') {
@@ -280,19 +273,19 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
     }
 }
 
-LineWriter::LineWriter(QIODevice& device, qsizetype bufferSize)
-    : m_device(device), m_capacity(bufferSize > 0 ? bufferSize : kDefaultBuffer) {
+LineWriter::LineWriter(ByteSink& sink, std::size_t bufferSize)
+    : m_sink(sink), m_capacity(bufferSize > 0 ? bufferSize : kDefaultBuffer) {
     m_buffer.reserve(m_capacity);
 }
 
-void LineWriter::write(QByteArrayView bytes) {
+void LineWriter::write(std::string_view bytes) {
     if (!m_ok) {
         return;
     }
     if (bytes.size() >= m_capacity / 2) {
         // Too big to be worth copying into the buffer: hand it straight on.
         if (flush()) {
-            m_ok = m_device.write(bytes.data(), bytes.size()) == bytes.size();
+            m_ok = m_sink.write(bytes.data(), bytes.size());
         }
         return;
     }
@@ -302,8 +295,8 @@ void LineWriter::write(QByteArrayView bytes) {
     m_buffer.append(bytes);
 }
 
-bool LineWriter::writeTextLine(const QString& text) {
-    const std::optional<QByteArray> bytes = encodeText(text);
+bool LineWriter::writeTextLine(std::string_view text) {
+    const std::optional<std::string> bytes = platform::encodeText(text);
     if (!bytes) {
         return false;
     }
@@ -312,9 +305,9 @@ bool LineWriter::writeTextLine(const QString& text) {
 }
 
 bool LineWriter::flush() {
-    if (m_ok && !m_buffer.isEmpty()) {
-        m_ok = m_device.write(m_buffer.constData(), m_buffer.size()) == m_buffer.size();
-        m_buffer.resize(0);  // keeps the capacity
+    if (m_ok && !m_buffer.empty()) {
+        m_ok = m_sink.write(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();  // keeps the capacity
     }
     return m_ok;
 }

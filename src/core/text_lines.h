@@ -1,34 +1,83 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
+#include "platform.h"
 
-#include <optional>
-
-class QIODevice;
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace core {
 
 class LineWriter;
 
-// Bytes on disk are in the system's 8-bit code page.
-QString decodeText(QByteArrayView bytes);
-// Empty when the text holds a character that the code page cannot represent.
-std::optional<QByteArray> encodeText(const QString& text);
+// Where the line reader's bytes come from: a file, or memory in the tests.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // Bytes read, 0 at the end, -1 on an error.
+    virtual std::int64_t read(char* buffer, std::size_t size) = 0;
+};
+
+// Where the line writer's bytes go.
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    // All bytes or false.
+    virtual bool write(const char* data, std::size_t size) = 0;
+};
+
+class FileSource final : public ByteSource {
+  public:
+    explicit FileSource(platform::File& file) : m_file(file) {}
+    std::int64_t read(char* buffer, std::size_t size) override { return m_file.read(buffer, size); }
+
+  private:
+    platform::File& m_file;
+};
+
+class FileSink final : public ByteSink {
+  public:
+    explicit FileSink(platform::File& file) : m_file(file) {}
+    bool write(const char* data, std::size_t size) override { return m_file.write(data, size); }
+
+  private:
+    platform::File& m_file;
+};
+
+// Bytes held in memory, read in the pieces asked for.
+class MemorySource final : public ByteSource {
+  public:
+    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+    std::int64_t read(char* buffer, std::size_t size) override;
+
+  private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+class StringSink final : public ByteSink {
+  public:
+    bool write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    std::string bytes;
+};
 
 // Picks, from a line's first bytes, the lines that a copy replaces.
 class LinePicker {
   public:
     virtual ~LinePicker() = default;
     // How many of a line's first bytes picks() needs; 0 picks no line.
-    virtual qsizetype prefixLength() const = 0;
+    virtual std::size_t prefixLength() const = 0;
     // The byte that every picked line begins with: a line that begins with
     // another is copied without asking.
     virtual char firstByte() const = 0;
     // `prefix` is the line's first prefixLength() bytes, or the whole line when it
     // is shorter, and then `lineEnded` is set.
-    virtual bool picks(QByteArrayView prefix, bool lineEnded) const = 0;
+    virtual bool picks(std::string_view prefix, bool lineEnded) const = 0;
 };
 
 // Splits a byte stream into lines, reading it in chunks. A line ends at CR LF or
@@ -37,37 +86,38 @@ class LinePicker {
 class LineReader {
   public:
     enum class Status { Piece, EndOfFile, Error };
-    static constexpr qsizetype kDefaultChunk = 256 * 1024;
+    static constexpr std::size_t kDefaultChunk = 256 * 1024;
 
-    explicit LineReader(QIODevice& device, qsizetype chunkSize = kDefaultChunk);
+    explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunk);
 
     // Streams the current line in pieces, so that a line of any length needs no
     // more memory than one chunk. `lineEnds` is set on the piece that closes its
     // line; an empty line is one empty piece. The view stays valid until the
     // next call.
-    Status nextPiece(QByteArrayView& piece, bool& lineEnds);
+    Status nextPiece(std::string_view& piece, bool& lineEnds);
 
     // A whole line, for the program's small files.
-    Status readLine(QByteArray& line);
-    Status readTextLine(QString& line);
+    Status readLine(std::string& line);
+    // The same, decoded from the code page into UTF-8.
+    Status readTextLine(std::string& line);
 
     // Copies the rest of the stream to `writer` line by line, with `replacement`
     // in place of every line that `picker` picks. Lines that end with CR LF are
     // handed on as they stand, a chunk at a time, so a large file costs little
     // more than reading and writing it; no more than a chunk is ever held. False
     // when reading or writing fails.
-    bool copyLines(LineWriter& writer, const LinePicker& picker, QByteArrayView replacement);
+    bool copyLines(LineWriter& writer, const LinePicker& picker, std::string_view replacement);
 
   private:
     bool fill();
     // Keeps the bytes from the current position and reads on until at least
     // `count` are there or the stream has ended.
-    bool fillFrom(qsizetype count);
+    bool fillFrom(std::size_t count);
 
-    QIODevice& m_device;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
-    qsizetype m_end = 0;
+    ByteSource& m_source;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
     bool m_skipLf = false;  // the previous line ended with CR: a LF right after it belongs to it
     bool m_inLine = false;  // part of the current line has been handed out
     bool m_ended = false;   // the stream has no more bytes
@@ -78,27 +128,28 @@ class LineReader {
 // fails, ok() stays false and nothing more is written.
 class LineWriter {
   public:
-    static constexpr qsizetype kDefaultBuffer = 256 * 1024;
+    static constexpr std::size_t kDefaultBuffer = 256 * 1024;
 
-    explicit LineWriter(QIODevice& device, qsizetype bufferSize = kDefaultBuffer);
+    explicit LineWriter(ByteSink& sink, std::size_t bufferSize = kDefaultBuffer);
 
-    void write(QByteArrayView bytes);
+    void write(std::string_view bytes);
     void endLine() { write("\r\n"); }
-    void writeLine(QByteArrayView bytes) {
+    void writeLine(std::string_view bytes) {
         write(bytes);
         endLine();
     }
-    // Fails (and writes nothing) for a text that the code page cannot hold.
-    bool writeTextLine(const QString& text);
+    // Encodes a UTF-8 text into the code page; fails (and writes nothing) for a
+    // text that the code page cannot hold.
+    bool writeTextLine(std::string_view text);
 
-    // Hands the buffered bytes to the device.
+    // Hands the buffered bytes to the sink.
     bool flush();
     bool ok() const { return m_ok; }
 
   private:
-    QIODevice& m_device;
-    QByteArray m_buffer;
-    qsizetype m_capacity;
+    ByteSink& m_sink;
+    std::string m_buffer;
+    std::size_t m_capacity;
     bool m_ok = true;
 };
 

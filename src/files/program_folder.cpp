@@ -2,16 +2,19 @@
 
 namespace files {
 
-QString programFile(const QString& programFolder, QStringView name) {
-    return programFolder + u'\\' + name.toString();
+std::string programFile(std::string_view programFolder, std::string_view name) {
+    std::string path;
+    path.reserve(programFolder.size() + 1 + name.size());
+    path.append(programFolder).append(1, '\\').append(name);
+    return path;
 }
 
-QString gameFolderFile(const QString& programFolder, Game game) {
+std::string gameFolderFile(std::string_view programFolder, Game game) {
     return programFile(programFolder,
                        game == Game::ViceCity ? kViceCityFolderFile : kGta3FolderFile);
 }
 
-QString vehicleListFile(const QString& programFolder, Game game) {
+std::string vehicleListFile(std::string_view programFolder, Game game) {
     return programFile(programFolder,
                        game == Game::ViceCity ? kViceCityVehicleList : kGta3VehicleList);
 }

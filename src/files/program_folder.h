@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace files {
 
 enum class Game { ViceCity, Gta3 };
 
-inline constexpr char16_t kGameChoiceFile[] = u"Version_of_GTA.ini";
-inline constexpr char16_t kViceCityFolderFile[] = u"Path_to_VC.ini";
-inline constexpr char16_t kGta3FolderFile[] = u"Path_to_GTA_3.ini";
-inline constexpr char16_t kViceCityVehicleList[] = u"Carlist_VC.cfg";
-inline constexpr char16_t kGta3VehicleList[] = u"Carlist_GTA_three.cfg";
+inline constexpr char kGameChoiceFile[] = "Version_of_GTA.ini";
+inline constexpr char kViceCityFolderFile[] = "Path_to_VC.ini";
+inline constexpr char kGta3FolderFile[] = "Path_to_GTA_3.ini";
+inline constexpr char kViceCityVehicleList[] = "Carlist_VC.cfg";
+inline constexpr char kGta3VehicleList[] = "Carlist_GTA_three.cfg";
 
 // "<program folder>\<name>", joined as text like every path of the program.
-QString programFile(const QString& programFolder, QStringView name);
+std::string programFile(std::string_view programFolder, std::string_view name);
 
-QString gameFolderFile(const QString& programFolder, Game game);
-QString vehicleListFile(const QString& programFolder, Game game);
+std::string gameFolderFile(std::string_view programFolder, Game game);
+std::string vehicleListFile(std::string_view programFolder, Game game);
 
 }  // namespace files

@@ -1,32 +1,35 @@
 #include "settings_files.h"
 
-#include "paths.h"
+#include "platform.h"
 #include "program_folder.h"
 #include "text_file.h"
 #include "text_lines.h"
 
-#include <QFile>
+#include <string_view>
 
 namespace files {
 
 namespace {
 
+// The settings files are a few short lines.
+constexpr std::size_t kChunk = 4096;
+
 // A decimal number as the conversion knows it: an optional sign, digits and an
 // optional fraction. Only its being zero or not matters, so it never overflows.
-std::optional<bool> decimalIsNonZero(QStringView text) {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+std::optional<bool> decimalIsNonZero(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
     bool digits = false;
     bool nonZero = false;
     bool point = false;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
             digits = true;
-            nonZero = nonZero || c != u'0';
-        } else if (c == u'.' && !point) {
+            nonZero = nonZero || c != '0';
+        } else if (c == '.' && !point) {
             point = true;
         } else {
             return std::nullopt;
@@ -38,16 +41,40 @@ std::optional<bool> decimalIsNonZero(QStringView text) {
     return nonZero;
 }
 
+// Matches one of the lowercase ASCII words in any case, with the case folding
+// the program has always used: ASCII letters, and the long s (U+017F), the one
+// other character that folds to a letter of "true" or "false".
+bool matchesWordInAnyCase(std::string_view text, std::string_view lowercaseWord) {
+    std::size_t i = 0;
+    for (const char letter : lowercaseWord) {
+        if (i >= text.size()) {
+            return false;
+        }
+        const char c = text[i];
+        if (letter == 's' && text.substr(i, 2) == "\xC5\xBF") {
+            i += 2;
+            continue;
+        }
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != letter) {
+            return false;
+        }
+        ++i;
+    }
+    return i == text.size();
+}
+
 }  // namespace
 
-GameChoiceLines readGameChoiceLines(const QString& programFolder) {
+GameChoiceLines readGameChoiceLines(const std::string& programFolder) {
     GameChoiceLines lines;
-    QFile file(core::nativePath(programFile(programFolder, kGameChoiceFile)));
-    if (!file.open(QIODevice::ReadOnly)) {
+    platform::File file = platform::File::open(programFile(programFolder, kGameChoiceFile),
+                                               platform::File::Access::Read);
+    if (!file.isOpen()) {
         return lines;
     }
-    core::LineReader reader(file, 4096);
-    QString line;
+    core::FileSource source(file);
+    core::LineReader reader(source, kChunk);
+    std::string line;
     if (reader.readTextLine(line) == core::LineReader::Status::Piece) {
         lines.first = line;
         if (reader.readTextLine(line) == core::LineReader::Status::Piece) {
@@ -57,14 +84,14 @@ GameChoiceLines readGameChoiceLines(const QString& programFolder) {
     return lines;
 }
 
-std::optional<bool> optionStateOf(const std::optional<QString>& value) {
+std::optional<bool> optionStateOf(const std::optional<std::string>& value) {
     if (!value) {
         return false;
     }
-    if (value->compare(u"True", Qt::CaseInsensitive) == 0) {
+    if (matchesWordInAnyCase(*value, "true")) {
         return true;
     }
-    if (value->compare(u"False", Qt::CaseInsensitive) == 0) {
+    if (matchesWordInAnyCase(*value, "false")) {
         return false;
     }
     return decimalIsNonZero(*value);
@@ -87,28 +114,27 @@ GameChoice restoreGameChoice(const GameChoiceLines& lines, GameChoice asCreated)
     return choice;
 }
 
-bool writeGameChoice(const QString& programFolder, GameChoice choice) {
-    const auto word = [](bool selected) {
-        return selected ? QStringLiteral("True") : QStringLiteral("False");
-    };
+bool writeGameChoice(const std::string& programFolder, GameChoice choice) {
+    const auto word = [](bool selected) { return std::string(selected ? "True" : "False"); };
     return writeTextLines(programFile(programFolder, kGameChoiceFile),
                           {word(choice.viceCity), word(choice.gta3)});
 }
 
-std::optional<QString> readGameFolder(const QString& gameFolderFile) {
-    QFile file(core::nativePath(gameFolderFile));
-    if (!file.open(QIODevice::ReadOnly)) {
+std::optional<std::string> readGameFolder(const std::string& gameFolderFile) {
+    platform::File file = platform::File::open(gameFolderFile, platform::File::Access::Read);
+    if (!file.isOpen()) {
         return std::nullopt;
     }
-    core::LineReader reader(file, 4096);
-    QString line;
+    core::FileSource source(file);
+    core::LineReader reader(source, kChunk);
+    std::string line;
     if (reader.readTextLine(line) != core::LineReader::Status::Piece) {
         return std::nullopt;
     }
     return line;
 }
 
-bool writeGameFolder(const QString& gameFolderFile, const QString& gameFolder) {
+bool writeGameFolder(const std::string& gameFolderFile, const std::string& gameFolder) {
     return writeTextLines(gameFolderFile, {gameFolder});
 }
 

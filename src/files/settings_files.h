@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <string>
 
 namespace files {
 
@@ -15,26 +14,26 @@ struct GameChoice {
 
 // The two lines of the game-choice file; a line that could not be read is absent.
 struct GameChoiceLines {
-    std::optional<QString> first;
-    std::optional<QString> second;
+    std::optional<std::string> first;
+    std::optional<std::string> second;
 };
 
-GameChoiceLines readGameChoiceLines(const QString& programFolder);
+GameChoiceLines readGameChoiceLines(const std::string& programFolder);
 
 // The option state a line stands for: absent is "not selected", "True"/"False"
 // in any case, a decimal number is selected unless zero. Empty for any other
 // text: the option then keeps the state it had.
-std::optional<bool> optionStateOf(const std::optional<QString>& value);
+std::optional<bool> optionStateOf(const std::optional<std::string>& value);
 
 // Applies the lines to the options as the window was created with them. Setting
 // the second option clears the first, as in any option group.
 GameChoice restoreGameChoice(const GameChoiceLines& lines, GameChoice asCreated);
 
-bool writeGameChoice(const QString& programFolder, GameChoice choice);
+bool writeGameChoice(const std::string& programFolder, GameChoice choice);
 
 // The first line of a game-folder file, unchanged. Empty when the file is missing,
 // cannot be read or holds no line at all.
-std::optional<QString> readGameFolder(const QString& gameFolderFile);
-bool writeGameFolder(const QString& gameFolderFile, const QString& gameFolder);
+std::optional<std::string> readGameFolder(const std::string& gameFolderFile);
+bool writeGameFolder(const std::string& gameFolderFile, const std::string& gameFolder);
 
 }  // namespace files

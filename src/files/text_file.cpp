@@ -1,24 +1,25 @@
 #include "text_file.h"
 
-#include "paths.h"
+#include "platform.h"
 #include "text_lines.h"
-
-#include <QFile>
 
 namespace files {
 
-bool writeTextLines(const QString& joinedPath, const QStringList& lines) {
-    QFile file(core::nativePath(joinedPath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+bool writeTextLines(const std::string& joinedPath, const std::vector<std::string>& lines) {
+    platform::File file = platform::File::open(joinedPath, platform::File::Access::Write);
+    if (!file.isOpen()) {
         return false;
     }
-    core::LineWriter writer(file);
-    for (const QString& line : lines) {
+    core::FileSink sink(file);
+    core::LineWriter writer(sink);
+    for (const std::string& line : lines) {
         if (!writer.writeTextLine(line)) {
             return false;
         }
     }
-    return writer.flush() && file.flush();
+    // A close that reports an error may have lost what was written.
+    const bool written = writer.flush();
+    return file.close() && written;
 }
 
 }  // namespace files

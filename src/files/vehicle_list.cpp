@@ -1,22 +1,21 @@
 #include "vehicle_list.h"
 
-#include "paths.h"
+#include "platform.h"
 #include "text_lines.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace files {
 
-VehicleListResult readVehicleList(const QString& programFolder, Game game,
-                                  const std::function<void(const QString&)>& take) {
-    const QString native = core::nativePath(vehicleListFile(programFolder, game));
-    QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QFileInfo::exists(native) ? VehicleListResult::Failed : VehicleListResult::Missing;
+VehicleListResult readVehicleList(const std::string& programFolder, Game game,
+                                  const std::function<void(const std::string&)>& take) {
+    const std::string path = vehicleListFile(programFolder, game);
+    platform::File file = platform::File::open(path, platform::File::Access::Read);
+    if (!file.isOpen()) {
+        // A list that stands there but cannot be opened is not missing.
+        return platform::exists(path) ? VehicleListResult::Failed : VehicleListResult::Missing;
     }
-    core::LineReader reader(file, 4096);
-    QString name;
+    core::FileSource source(file);
+    core::LineReader reader(source, 4096);
+    std::string name;
     for (;;) {
         switch (reader.readTextLine(name)) {
             case core::LineReader::Status::Piece:

@@ -2,9 +2,8 @@
 
 #include "program_folder.h"
 
-#include <QString>
-
 #include <functional>
+#include <string>
 
 namespace files {
 
@@ -17,7 +16,7 @@ enum class VehicleListResult {
 // Hands the names of the game's vehicle list to `take` one at a time, in file
 // order, each as soon as its line is read. Every line is one name, spaces and
 // empty lines included.
-VehicleListResult readVehicleList(const QString& programFolder, Game game,
-                                  const std::function<void(const QString&)>& take);
+VehicleListResult readVehicleList(const std::string& programFolder, Game game,
+                                  const std::function<void(const std::string&)>& take);
 
 }  // namespace files

@@ -2,21 +2,23 @@
 
 #include "test_files.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 using namespace core;
 using test::GameFolder;
+namespace fs = std::filesystem;
 
 namespace {
 
-RewriteResult rewrite(const GameFolder& game, const QString& vehicle, const QString& line) {
+RewriteResult rewrite(const GameFolder& game, const std::string& vehicle, const std::string& line) {
     return RewriteColourFile(game.colourFileJoined(), game.gameFolder(), vehicle, line);
 }
 
-QByteArray rewritten(const QByteArray& original, const QString& vehicle, const QString& line) {
+std::string rewritten(const std::string& original, const std::string& vehicle,
+                      const std::string& line) {
     GameFolder game;
     test::writeBytes(game.colourFile(), original);
     EXPECT_EQ(rewrite(game, vehicle, line), RewriteResult::Success);
@@ -28,7 +30,7 @@ QByteArray rewritten(const QByteArray& original, const QString& vehicle, const Q
 
 struct MatchCase {
     const char* name;
-    QByteArray line;
+    std::string line;
     bool replaced;
 };
 
@@ -36,9 +38,9 @@ class LineMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(LineMatch, ReplacesOnlyTheVehiclesOwnLine) {
     const MatchCase& c = GetParam();
-    const QByteArray original = "before\r\n" + c.line + "\r\nafter\r\n";
-    const QByteArray expected =
-        "before\r\n" + (c.replaced ? QByteArray("N,1,2,") : c.line) + "\r\nafter\r\n";
+    const std::string original = "before\r\n" + c.line + "\r\nafter\r\n";
+    const std::string expected =
+        "before\r\n" + (c.replaced ? std::string("N,1,2,") : c.line) + "\r\nafter\r\n";
     EXPECT_EQ(rewritten(original, "N", "N,1,2,"), expected);
 }
 
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RewriteColourFile, ChangesTheVehiclesLinesAndNothingElseByteForByte) {
     // Laid out like the games' own file: comments, tabs, a vehicle on two lines,
     // a name that starts another, unmapped bytes, and a last line without its end.
-    const QByteArray original =
+    const std::string original =
         "# carcols.dat\r\n"
         "col\r\n"
         "0,0,0\t\t# 0 black\r\n"
@@ -68,7 +70,7 @@ TEST(RewriteColourFile, ChangesTheVehiclesLinesAndNothingElseByteForByte) {
         "\xc0\xff junk \x80\r\n"
         "banshee\r\n"
         "end";
-    const QByteArray expected =
+    const std::string expected =
         "# carcols.dat\r\n"
         "col\r\n"
         "0,0,0\t\t# 0 black\r\n"
@@ -86,8 +88,8 @@ TEST(RewriteColourFile, ChangesTheVehiclesLinesAndNothingElseByteForByte) {
 
 struct EndingCase {
     const char* name;
-    QByteArray original;
-    QByteArray expected;
+    std::string original;
+    std::string expected;
 };
 
 class Endings : public ::testing::TestWithParam<EndingCase> {};
@@ -107,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewriteColourFile, EmptyNameMatchesNothing) {
-    const QByteArray original = ",0,0\r\n\r\nN,1\r\n";
+    const std::string original = ",0,0\r\n\r\nN,1\r\n";
     EXPECT_EQ(rewritten(original, "", ",1,1,"), original);
 }
 
 TEST(RewriteColourFile, StreamsALineLongerThanAnyBuffer) {
-    const QByteArray tail(3 * 1024 * 1024 + 17, 'x');
+    const std::string tail(3 * 1024 * 1024 + 17, 'x');
     EXPECT_EQ(rewritten("M,1\n" + tail, "N", "N,1,"), "M,1\n" + tail + "\r\n");
     EXPECT_EQ(rewritten("N,1\n" + tail + "\rnext", "N", "N,1,"), "N,1,\r\nnext\r\n");
 }
@@ -120,7 +122,7 @@ TEST(RewriteColourFile, StreamsALineLongerThanAnyBuffer) {
 TEST(RewriteColourFile, OverwritesALeftoverTemporaryFile) {
     GameFolder game;
     test::writeBytes(game.colourFile(), "N,1\r\n");
-    test::writeBytes(game.tempFile(), QByteArray(10000, 'z'));
+    test::writeBytes(game.tempFile(), std::string(10000, 'z'));
     ASSERT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::Success);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,2,\r\n");
     EXPECT_FALSE(test::exists(game.tempFile()));
@@ -129,14 +131,13 @@ TEST(RewriteColourFile, OverwritesALeftoverTemporaryFile) {
 TEST(RewriteColourFile, AMissingGameOrDataFolderIsAPathFailureAndCreatesNothing) {
     GameFolder noData(false);
     EXPECT_EQ(rewrite(noData, "N", "N,1,"), RewriteResult::PathFailure);
-    EXPECT_EQ(QDir(noData.gameFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList());
+    EXPECT_TRUE(fs::is_empty(test::native(noData.gameFolder())));
 
     GameFolder game;
-    const QString missing = game.root() + "/nowhere";
+    const std::string missing = test::utf8(game.root() / "nowhere");
     EXPECT_EQ(RewriteColourFile(missing + "\\data\\carcols.dat", missing, "N", "N,1,"),
               RewriteResult::PathFailure);
-    EXPECT_FALSE(test::exists(missing));
+    EXPECT_FALSE(test::exists(test::native(missing)));
 }
 
 TEST(RewriteColourFile, AMissingColourFileIsAnOtherFailure) {
@@ -149,7 +150,9 @@ TEST(RewriteColourFile, AMissingColourFileIsAnOtherFailure) {
 TEST(RewriteColourFile, LeavesAReadOnlyColourFileAsItIs) {
     GameFolder game;
     test::writeBytes(game.colourFile(), "N,1\r\nM,2\r\n");
-    ASSERT_TRUE(QFile::setPermissions(game.colourFile(), QFile::ReadOwner | QFile::ReadGroup));
+    std::error_code error;
+    fs::permissions(game.colourFile(), fs::perms::owner_read | fs::perms::group_read, error);
+    ASSERT_FALSE(error) << error.message();
     // Holds for root too: the permission bits decide, not what the user may do.
     EXPECT_EQ(rewrite(game, "N", "N,7,"), RewriteResult::OtherFailure);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,1\r\nM,2\r\n");
@@ -159,17 +162,17 @@ TEST(RewriteColourFile, LeavesAReadOnlyColourFileAsItIs) {
 TEST(RewriteColourFile, ALaterCallAfterAFailureRunsAllStepsAgain) {
     GameFolder game;
     // A folder where the temporary file should go: the copy cannot start.
-    ASSERT_TRUE(QDir().mkpath(game.tempFile()));
+    ASSERT_TRUE(fs::create_directories(game.tempFile()));
     test::writeBytes(game.colourFile(), "N,1\r\n");
     EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::OtherFailure);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,1\r\n");
 
-    ASSERT_TRUE(QDir(game.tempFile()).removeRecursively());
+    ASSERT_GT(fs::remove_all(game.tempFile()), 0u);
     EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::Success);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,2,\r\n");
 
     // A missing colour file put back is found again, too.
-    ASSERT_TRUE(QFile::remove(game.colourFile()));
+    ASSERT_TRUE(fs::remove(game.colourFile()));
     EXPECT_EQ(rewrite(game, "N", "N,3,"), RewriteResult::OtherFailure);
     test::writeBytes(game.colourFile(), "N,2,\r\n");
     EXPECT_EQ(rewrite(game, "N", "N,3,"), RewriteResult::Success);

@@ -2,29 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
-
-using namespace Qt::StringLiterals;
+#include <string>
 
 using namespace core;
 
 namespace {
 
-const QString kBlack = u"Чёрный цвет"_s;
-const QString kWhite = u"Белый цвет"_s;
-const QString kLightBlue = u"Голубой цвет"_s;
-const QString kReds = u"Оттенки красного"_s;
+const std::string kBlack = "Чёрный цвет";
+const std::string kWhite = "Белый цвет";
+const std::string kLightBlue = "Голубой цвет";
+const std::string kReds = "Оттенки красного";
 
 // A loaded paint shop with a vehicle picked.
-PaintJob loadedJob(const QString& vehicle) {
+PaintJob loadedJob(const std::string& vehicle) {
     PaintJob job;
     job.variantNumber = 1;
     job.vehicleToken = vehicleToken(vehicle);
     return job;
 }
 
-void add(PaintJob& job, const QString& colour1, const QString& token1, const QString& colour2,
-         const QString& token2, const QString& vehicle) {
+void add(PaintJob& job, const std::string& colour1, const std::string& token1,
+         const std::string& colour2, const std::string& token2, const std::string& vehicle) {
     job.colourToken1 = token1;
     job.colourToken2 = token2;
     VariantChoice choice;
@@ -72,14 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddVariant, BuildsTheLineAndTheSummaryOfTheWorkedExample) {
     PaintJob job = loadedJob("N");
     add(job, kBlack, "0,", kReds, "12,", "N");
-    EXPECT_EQ(job.line, u"N,0,12,");
-    EXPECT_EQ(job.summary, u"N, Чёрный цвет, Оттенки красного, ");
-    EXPECT_EQ(job.vehicle, u"N");
+    EXPECT_EQ(job.line, "N,0,12,");
+    EXPECT_EQ(job.summary, "N, Чёрный цвет, Оттенки красного, ");
+    EXPECT_EQ(job.vehicle, "N");
     EXPECT_EQ(job.variantNumber, 2);
 
     add(job, kWhite, "1,", kLightBlue, "2,", "N");
-    EXPECT_EQ(job.line, u"N,0,12,1,2,");
-    EXPECT_EQ(job.summary, u"N, Чёрный цвет, Оттенки красного, Белый цвет, Голубой цвет, ");
+    EXPECT_EQ(job.line, "N,0,12,1,2,");
+    EXPECT_EQ(job.summary, "N, Чёрный цвет, Оттенки красного, Белый цвет, Голубой цвет, ");
     EXPECT_EQ(job.variantNumber, 3);
 }
 
@@ -88,26 +88,26 @@ TEST(AddVariant, KeepsTheFirstVehicleWhenAnotherIsPickedLater) {
     add(job, kBlack, "0,", kWhite, "1,", "banshee");
     job.vehicleToken = vehicleToken("infernus");
     add(job, kBlack, "0,", kWhite, "1,", "infernus");
-    EXPECT_EQ(job.line, u"banshee,0,1,0,1,");
-    EXPECT_EQ(job.summary, u"banshee, Чёрный цвет, Белый цвет, Чёрный цвет, Белый цвет, ");
-    EXPECT_EQ(job.vehicle, u"banshee");
+    EXPECT_EQ(job.line, "banshee,0,1,0,1,");
+    EXPECT_EQ(job.summary, "banshee, Чёрный цвет, Белый цвет, Чёрный цвет, Белый цвет, ");
+    EXPECT_EQ(job.vehicle, "banshee");
 }
 
 TEST(AddVariant, AnEmptyVehicleNameStartsWithALoneComma) {
     PaintJob job = loadedJob("");
     add(job, kBlack, "0,", kWhite, "1,", "");
-    EXPECT_EQ(job.line, u",0,1,");
-    EXPECT_EQ(job.summary, u", Чёрный цвет, Белый цвет, ");
-    EXPECT_TRUE(job.vehicle.isEmpty());
+    EXPECT_EQ(job.line, ",0,1,");
+    EXPECT_EQ(job.summary, ", Чёрный цвет, Белый цвет, ");
+    EXPECT_TRUE(job.vehicle.empty());
 }
 
 TEST(AddVariant, TheCounterStopsAtItsTopInsteadOfRestartingThePaintJob) {
     PaintJob job = loadedJob("N");
     add(job, kBlack, "0,", kWhite, "1,", "N");
-    job.variantNumber = std::numeric_limits<qint16>::max() - 1;
+    job.variantNumber = std::numeric_limits<std::int16_t>::max() - 1;
     for (int i = 0; i < 4; ++i) {
         add(job, kWhite, "1,", kWhite, "1,", "N");
     }
-    EXPECT_EQ(job.variantNumber, std::numeric_limits<qint16>::max());
-    EXPECT_EQ(job.line, u"N,0,1,1,1,1,1,1,1,1,1,");
+    EXPECT_EQ(job.variantNumber, std::numeric_limits<std::int16_t>::max());
+    EXPECT_EQ(job.line, "N,0,1,1,1,1,1,1,1,1,1,");
 }

@@ -4,18 +4,21 @@
 // changes the file. A count of 0 goes on until the process is killed. One byte
 // on standard output says that the process has started and the first call begins.
 #include "colour_file_rewriter.h"
+#include "platform.h"
 
-#include <QString>
-
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 7) {
         return 2;
     }
-    const auto arg = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
-    const QString lines[] = {arg(4), arg(5)};
+    // Arguments and file bytes in the locale's code page, as in the program.
+    std::setlocale(LC_ALL, "");
+    const auto arg = [&](int i) { return platform::decodeText(argv[i]); };
+    const std::string lines[] = {arg(4), arg(5)};
     const long count = std::strtol(argv[6], nullptr, 10);
     std::fputc('+', stdout);
     std::fflush(stdout);

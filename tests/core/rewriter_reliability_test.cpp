@@ -2,13 +2,22 @@
 
 #include "test_files.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStorageInfo>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+// The kill test needs processes to start and kill, and the system's memory file
+// system: Linux, where the fixtures for them are built.
+#ifdef __linux__
+#include "linux_fixtures.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,32 +27,35 @@
 #include <random>
 #include <thread>
 #include <vector>
+#endif
 
 using namespace core;
 using test::GameFolder;
+namespace fs = std::filesystem;
+
+#ifdef __linux__
 
 namespace {
 
-constexpr qsizetype kLargeFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kLargeFileBytes = 16 * 1024 * 1024;
 // Game folders rewritten and killed side by side, each on its own schedule.
 constexpr int kLanes = 4;
 constexpr int kKills = 200;
 
 // Long comment lines, so that the copy costs what its bytes cost, with the
 // vehicle's line at the start, in the middle and at the end, each `paintJob`.
-QByteArray largeColourFile(const QByteArray& paintJob) {
+std::string largeColourFile(const std::string& paintJob) {
     constexpr int kLines = kLargeFileBytes / 2048;
-    QByteArray bytes;
+    std::string bytes;
     bytes.reserve(kLargeFileBytes + 2048);
     for (int i = 0; i < kLines; ++i) {
         if (i == 0 || i == kLines / 2 || i == kLines - 1) {
             bytes += paintJob + "\r\n";
             continue;
         }
-        const QByteArray line = "vehicle" + QByteArray::number(i) + ", " +
-                                QByteArray::number(i % 81) + "," + QByteArray::number(i % 7) +
-                                ",\t# ";
-        bytes += line + QByteArray(2046 - line.size(), char('a' + i % 26)) + "\r\n";
+        const std::string line = "vehicle" + std::to_string(i) + ", " + std::to_string(i % 81) +
+                                 "," + std::to_string(i % 7) + ",\t# ";
+        bytes += line + std::string(2046 - line.size(), char('a' + i % 26)) + "\r\n";
     }
     return bytes;
 }
@@ -52,79 +64,90 @@ QByteArray largeColourFile(const QByteArray& paintJob) {
 // waits for it to reach the disk. A file system in memory, where the machine
 // has one with room, and several game folders at once keep hundreds of rounds
 // within seconds.
-QString roomyMemoryFolder() {
-    const QStorageInfo shm(QStringLiteral("/dev/shm"));
-    if (shm.isValid() && shm.fileSystemType() == "tmpfs" &&
-        shm.bytesAvailable() > (2 * kLanes + 2) * kLargeFileBytes) {
-        return shm.rootPath();
+fs::path roomyMemoryFolder() {
+    const fs::path shm = "/dev/shm";
+    if (test::isInMemory(shm) &&
+        test::bytesAvailable(shm).value_or(0) > (2 * kLanes + 2) * kLargeFileBytes) {
+        return shm;
     }
-    return QString();
+    return {};
 }
 
 // Which of `candidates` the file holds byte for byte, or -1 for none. Maps the
 // file rather than reading it: a round must not pay for a copy of it.
-int whichContent(const QString& path, const QByteArray (&candidates)[2]) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+int whichContent(const fs::path& path, const std::string (&candidates)[2]) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return -1;
     }
-    const qint64 size = file.size();
-    const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
+    struct stat status;
+    const std::size_t size =
+        ::fstat(fd, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    int found = -1;
     for (int i = 0; i < 2; ++i) {
-        if (bytes != nullptr && size == candidates[i].size() &&
-            std::memcmp(bytes, candidates[i].constData(), static_cast<size_t>(size)) == 0) {
-            return i;
+        if (mapped != MAP_FAILED && size == candidates[i].size() &&
+            std::memcmp(mapped, candidates[i].data(), size) == 0) {
+            found = i;
         }
     }
-    return -1;
+    if (mapped != MAP_FAILED) {
+        ::munmap(mapped, size);
+    }
+    return found;
 }
 
-void startChild(QProcess& child, const GameFolder& game, const QString& first,
-                const QString& second, int count) {
-    child.start(
-        QStringLiteral(CARPAINT_REWRITE_CHILD),
-        {game.colourFileJoined(), game.gameFolder(), "N", first, second, QString::number(count)});
+std::unique_ptr<test::ChildProcess> startChild(const GameFolder& game, const std::string& first,
+                                               const std::string& second, int count) {
+    return std::make_unique<test::ChildProcess>(
+        CARPAINT_REWRITE_CHILD,
+        std::vector<std::string>{game.colourFileJoined(), game.gameFolder(), "N", first, second,
+                                 std::to_string(count)});
 }
 
 // The moments below count from the first rewrite, not from the loading of the
 // program.
-void waitUntilWorking(QProcess& child) {
-    ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
-    ASSERT_TRUE(child.waitForReadyRead(-1)) << "the child did not start its work";
+void waitUntilWorking(test::ChildProcess& child) {
+    ASSERT_TRUE(child.started()) << child.error();
+    ASSERT_TRUE(child.waitForOutput()) << "the child did not start its work";
 }
 
 struct Lane {
-    explicit Lane(const QString& under) : game(true, under) {}
+    explicit Lane(const fs::path& under) : game(true, under) {}
     const GameFolder game;
     int current = 0;  // which content carcols.dat holds
-    QProcess child;
-    qint64 working = 0;  // when the child began its first rewrite, on the test's clock
-    qint64 killAt = 0;
+    std::unique_ptr<test::ChildProcess> child;
+    std::int64_t working = 0;  // when the child began its first rewrite, on the test's clock
+    std::int64_t killAt = 0;
 };
 
 }  // namespace
 
 TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
-    const QString lines[2] = {"N,1,1,", "N,2,2,"};
-    const QByteArray contents[2] = {largeColourFile("N,1,1,"), largeColourFile("N,2,2,")};
-    const QString under = roomyMemoryFolder();
+    const std::string lines[2] = {"N,1,1,", "N,2,2,"};
+    const std::string contents[2] = {largeColourFile("N,1,1,"), largeColourFile("N,2,2,")};
+    const fs::path under = roomyMemoryFolder();
     std::vector<std::unique_ptr<Lane>> lanes;
     for (int i = 0; i < kLanes; ++i) {
         lanes.push_back(std::make_unique<Lane>(under));
         test::writeBytes(lanes.back()->game.colourFile(), contents[0]);
     }
-    QElapsedTimer clock;
-    clock.start();
-    const auto now = [&] { return clock.nsecsElapsed() / 1000; };  // microseconds
+    const auto start = std::chrono::steady_clock::now();
+    const auto now = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    };
     // Each child starts with the other line, so that its first rewrite changes
     // the file.
     const auto startAll = [&](int count) {
         for (const auto& lane : lanes) {
-            startChild(lane->child, lane->game, lines[1 - lane->current], lines[lane->current],
-                       count);
+            lane->child =
+                startChild(lane->game, lines[1 - lane->current], lines[lane->current], count);
         }
         for (const auto& lane : lanes) {
-            waitUntilWorking(lane->child);
+            waitUntilWorking(*lane->child);
             lane->working = now();
         }
     };
@@ -133,14 +156,17 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     // that the child works, and how long a rewrite lasts on this machine, so that
     // the kills can fall anywhere in one, the rename included. The slowest lane
     // counts; the quickest of the tries keeps a passing stall out.
-    qint64 rewriteMicroseconds = std::numeric_limits<qint64>::max();
+    std::int64_t rewriteMicroseconds = std::numeric_limits<std::int64_t>::max();
     for (int i = 0; i < 3; ++i) {
         startAll(1);
-        qint64 slowest = 0;
+        ASSERT_FALSE(HasFatalFailure());
+        std::int64_t slowest = 0;
         for (const auto& lane : lanes) {
-            ASSERT_TRUE(lane->child.waitForFinished(-1));
-            ASSERT_EQ(lane->child.exitCode(), 0);
-            slowest = std::max(slowest, now() - lane->working);
+            const std::optional<test::ChildProcess::End> end = lane->child->wait();
+            ASSERT_TRUE(end.has_value());
+            ASSERT_TRUE(end->exited);
+            ASSERT_EQ(end->code, 0);
+            slowest = std::max<std::int64_t>(slowest, now() - lane->working);
             lane->current = 1 - lane->current;
             ASSERT_EQ(whichContent(lane->game.colourFile(), contents), lane->current);
         }
@@ -148,11 +174,12 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     }
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<qint64> moment(0, rewriteMicroseconds * 5 / 4);
+    std::uniform_int_distribution<std::int64_t> moment(0, rewriteMicroseconds * 5 / 4);
     int killedBeforeTheRename = 0;
     int killedAfterIt = 0;
     for (int round = 0; round < kKills / kLanes; ++round) {
         startAll(0);
+        ASSERT_FALSE(HasFatalFailure());
         std::vector<Lane*> byMoment;
         for (const auto& lane : lanes) {
             lane->killAt = lane->working + moment(random);
@@ -162,11 +189,13 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
                   [](const Lane* a, const Lane* b) { return a->killAt < b->killAt; });
         for (Lane* lane : byMoment) {
             std::this_thread::sleep_for(std::chrono::microseconds(lane->killAt - now()));
-            lane->child.kill();
+            lane->child->kill();
         }
         for (const auto& lane : lanes) {
-            ASSERT_TRUE(lane->child.waitForFinished(-1));
-            ASSERT_EQ(lane->child.exitStatus(), QProcess::CrashExit) << "a rewrite failed";
+            const std::optional<test::ChildProcess::End> end = lane->child->wait();
+            ASSERT_TRUE(end.has_value());
+            ASSERT_FALSE(end->exited) << "a rewrite failed";
+            ASSERT_EQ(end->signal, SIGKILL);
             const int content = whichContent(lane->game.colourFile(), contents);
             ASSERT_NE(content, -1) << "round " << round
                                    << ": carcols.dat is missing or holds neither the old nor "
@@ -191,15 +220,23 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     }
 }
 
+#endif  // __linux__
+
 // ---------------------------------------------------------------------------
 // Odd places
 
 namespace {
 
-const QByteArray kOriginal = "N,1\r\nM,2\r\n";
+const std::string kOriginal = "N,1\r\nM,2\r\n";
 
-void colourFile(const QString& game) {
-    test::writeBytes(game + "/data/carcols.dat", kOriginal);
+void colourFile(const std::string& game) {
+    test::writeBytes(test::native(game + "/data/carcols.dat"), kOriginal);
+}
+
+// A path below `root` as snapshot() names it.
+std::string snapshotName(const fs::path& root, const std::string& path) {
+    const std::u8string name = test::native(path).lexically_relative(root).generic_u8string();
+    return std::string(name.begin(), name.end());
 }
 
 }  // namespace
@@ -207,42 +244,51 @@ void colourFile(const QString& game) {
 struct PlaceCase {
     const char* name;
     const char* gameFolder;  // below a temporary folder
-    void (*lay)(const QString& game);
+    void (*lay)(const std::string& game);
     RewriteResult expected;
 };
 
 class OddPlaces : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(OddPlaces, GiveTheirClassAndTouchNothingElse) {
-    QTemporaryDir root;
-    const QString game = root.path() + u'/' + QString::fromUtf8(GetParam().gameFolder);
+    const test::TempFolder root;
+    const std::string game = root.text() + '/' + GetParam().gameFolder;
     GetParam().lay(game);
     auto expected = test::snapshot(root.path());
     EXPECT_EQ(RewriteColourFile(game + "\\data\\carcols.dat", game, "N", "N,7,"),
               GetParam().expected);
     if (GetParam().expected == RewriteResult::Success) {
-        expected[QDir(root.path()).relativeFilePath(game + "/data/carcols.dat").toStdString()] =
-            "N,7,\r\nM,2\r\n";
+        expected[snapshotName(root.path(), game + "/data/carcols.dat")] = "N,7,\r\nM,2\r\n";
     }
     EXPECT_EQ(test::snapshot(root.path()), expected);
 }
 
+#ifdef _WIN32
+// Windows drops a name's trailing spaces; the spaces inside stay.
+constexpr char kSpacedFolder[] = "Rockstar Games/ GTA Vice City";
+#else
+constexpr char kSpacedFolder[] = "Rockstar Games/ GTA Vice City ";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Places, OddPlaces,
     ::testing::Values(
-        PlaceCase{"SpacesInTheNames", "Rockstar Games/ GTA Vice City ", colourFile,
-                  RewriteResult::Success},
+        PlaceCase{"SpacesInTheNames", kSpacedFolder, colourFile, RewriteResult::Success},
         PlaceCase{"CyrillicNames", "Игры/ГТА Вайс Сити", colourFile, RewriteResult::Success},
         PlaceCase{"FolderInPlaceOfTheColourFile", "game",
-                  [](const QString& game) { QDir().mkpath(game + "/data/carcols.dat"); },
+                  [](const std::string& game) {
+                      fs::create_directories(test::native(game + "/data/carcols.dat"));
+                  },
                   RewriteResult::OtherFailure},
         PlaceCase{"FolderInPlaceOfTheTemporaryFile", "game",
-                  [](const QString& game) {
+                  [](const std::string& game) {
                       colourFile(game);
-                      QDir().mkpath(game + "/data/carcols_mod.dat");
+                      fs::create_directories(test::native(game + "/data/carcols_mod.dat"));
                   },
                   RewriteResult::OtherFailure},
         PlaceCase{"FileInPlaceOfTheDataFolder", "game",
-                  [](const QString& game) { test::writeBytes(game + "/data", "not a folder"); },
+                  [](const std::string& game) {
+                      test::writeBytes(test::native(game + "/data"), "not a folder");
+                  },
                   RewriteResult::PathFailure}),
     [](const auto& info) { return std::string(info.param.name); });

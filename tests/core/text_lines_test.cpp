@@ -1,34 +1,48 @@
 #include "text_lines.h"
 
-#include <QBuffer>
-
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace core;
 
 namespace {
 
-QList<QByteArray> readAll(const QByteArray& bytes, qsizetype chunk) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    LineReader reader(buffer, chunk);
-    QList<QByteArray> lines;
-    QByteArray line;
+using Lines = std::vector<std::string>;
+
+Lines readAll(const std::string& bytes, std::size_t chunk) {
+    MemorySource source(bytes);
+    LineReader reader(source, chunk);
+    Lines lines;
+    std::string line;
     while (reader.readLine(line) == LineReader::Status::Piece) {
-        lines.append(line);
+        lines.push_back(line);
     }
     return lines;
 }
+
+// Hands out `before`, then fails every read.
+class FailingSource final : public ByteSource {
+  public:
+    explicit FailingSource(std::string_view before = {}) : m_before(before) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_before.read(buffer, size);
+        return got > 0 ? got : -1;
+    }
+
+  private:
+    MemorySource m_before;
+};
 
 }  // namespace
 
 struct LineCase {
     const char* name;
-    QByteArray bytes;
-    QList<QByteArray> lines;
+    std::string bytes;
+    Lines lines;
 };
 
 // Every case is read with several chunk sizes, so that a CR LF split across two
@@ -37,7 +51,7 @@ class LineReading : public ::testing::TestWithParam<std::tuple<LineCase, int>> {
 
 TEST_P(LineReading, SplitsAtCrLfAndLoneCrOnly) {
     const auto& [c, chunk] = GetParam();
-    EXPECT_EQ(readAll(c.bytes, chunk), c.lines);
+    EXPECT_EQ(readAll(c.bytes, static_cast<std::size_t>(chunk)), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
             LineCase{"EmptyLinesKept", "a\r\n\r\n\rb", {"a", "", "", "b"}},
             LineCase{"TwoEndsAtTheEnd", "a\r\n\r\n", {"a", ""}},
             LineCase{"CrThenLfLf", "a\r\n\nb", {"a", "\nb"}},
-            LineCase{"UnmappedBytesUntouched", "\xff\xfe\x80\r\n\xc0", {"\xff\xfe\x80", "\xc0"}}),
+            LineCase{"UnmappedBytesUntouched", "\xff\xfe\x80\r\n\xc0", {"\xff\xfe\x80", "\xc0"}},
+            LineCase{"ZeroBytesAreOrdinary",
+                     std::string("a\0b\r\n\0", 6),
+                     {std::string("a\0b", 3), std::string(1, '\0')}}),
         ::testing::Values(1, 2, 3, 4096)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_chunk" +
@@ -60,22 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LineWriter, EndsEveryLineWithCrLfAndEncodesText) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    LineWriter writer(buffer, 4);  // smaller than a line: exercises the pass-through
+    StringSink sink;
+    LineWriter writer(sink, 4);  // smaller than a line: exercises the pass-through
     writer.writeLine("first");
-    EXPECT_TRUE(writer.writeTextLine(u"Привет"_s));
+    EXPECT_TRUE(writer.writeTextLine("Привет"));
     writer.writeLine("");
     ASSERT_TRUE(writer.flush());
-    EXPECT_EQ(out, QByteArray("first\r\n") + u"Привет"_s.toUtf8() + "\r\n\r\n");
+    // In the system's code page: UTF-8 here, 1251 under a Russian Windows.
+    EXPECT_EQ(sink.bytes, "first\r\n" + *platform::encodeText("Привет") + "\r\n\r\n");
 }
 
 TEST(LineReader, ReportsAFailedRead) {
-    QBuffer closed;  // never opened: every read fails
-    LineReader reader(closed);
-    QByteArray line;
+    FailingSource failing;  // every read fails
+    LineReader reader(failing);
+    std::string line;
     EXPECT_EQ(reader.readLine(line), LineReader::Status::Error);
+
+    // The lines read before the failure come out; the failure then stays.
+    FailingSource later("a\r\nb");
+    LineReader laterReader(later, 2);
+    EXPECT_EQ(laterReader.readLine(line), LineReader::Status::Piece);
+    EXPECT_EQ(line, "a");
+    EXPECT_EQ(laterReader.readLine(line), LineReader::Status::Error);
+    EXPECT_EQ(laterReader.readLine(line), LineReader::Status::Error);
 }
 
 namespace {
@@ -83,56 +107,53 @@ namespace {
 // Picks the lines that begin with `head` followed by a comma or by their end.
 class HeadPicker final : public LinePicker {
   public:
-    explicit HeadPicker(QByteArray head) : m_head(std::move(head)) {}
-    qsizetype prefixLength() const override { return m_head.isEmpty() ? 0 : m_head.size() + 1; }
-    char firstByte() const override { return m_head.isEmpty() ? '\0' : m_head[0]; }
-    bool picks(QByteArrayView prefix, bool lineEnded) const override {
-        if (!prefix.startsWith(m_head)) {
+    explicit HeadPicker(std::string head) : m_head(std::move(head)) {}
+    std::size_t prefixLength() const override { return m_head.empty() ? 0 : m_head.size() + 1; }
+    char firstByte() const override { return m_head.empty() ? '\0' : m_head[0]; }
+    bool picks(std::string_view prefix, bool lineEnded) const override {
+        if (!prefix.starts_with(m_head)) {
             return false;
         }
         return prefix.size() == m_head.size() ? lineEnded : prefix[m_head.size()] == ',';
     }
 
   private:
-    QByteArray m_head;
+    std::string m_head;
 };
 
-QByteArray copied(const QByteArray& bytes, qsizetype chunk, const LinePicker& picker) {
-    QByteArray in = bytes;
-    QBuffer input(&in);
-    input.open(QIODevice::ReadOnly);
-    QByteArray out;
-    QBuffer output(&out);
-    output.open(QIODevice::WriteOnly);
+std::string copied(const std::string& bytes, std::size_t chunk, const LinePicker& picker) {
+    MemorySource input(bytes);
+    StringSink output;
     LineReader reader(input, chunk);
     LineWriter writer(output, chunk);
     EXPECT_TRUE(reader.copyLines(writer, picker, "R") && writer.flush());
-    return out;
+    return output.bytes;
 }
 
 // What the copy must give, from the line reader that the tests above pin down.
-QByteArray copiedLineByLine(const QByteArray& bytes, const LinePicker& picker) {
-    QByteArray out;
-    const qsizetype need = picker.prefixLength();
-    for (const QByteArray& line : readAll(bytes, 4096)) {
+std::string copiedLineByLine(const std::string& bytes, const LinePicker& picker) {
+    std::string out;
+    const std::size_t need = picker.prefixLength();
+    for (const std::string& line : readAll(bytes, 4096)) {
         const bool picked =
-            need > 0 && picker.picks(line.first(std::min(need, line.size())), line.size() < need);
-        out += (picked ? QByteArray("R") : line) + "\r\n";
+            need > 0 && picker.picks(std::string_view(line).substr(0, std::min(need, line.size())),
+                                     line.size() < need);
+        out += (picked ? std::string("R") : line) + "\r\n";
     }
     return out;
 }
 
-QByteArray lines(int count, const QByteArray& line) {
-    QByteArray out;
+std::string lines(int count, const std::string& line) {
+    std::string out;
     for (int i = 0; i < count; ++i) {
-        out += line + QByteArray::number(i) + "\r\n";
+        out += line + std::to_string(i) + "\r\n";
     }
     return out;
 }
 
 struct CopyCase {
     const char* name;
-    QByteArray bytes;
+    std::string bytes;
 };
 
 }  // namespace
@@ -151,7 +172,8 @@ class LineCopying : public ::testing::TestWithParam<std::tuple<CopyCase, int>> {
 TEST_P(LineCopying, GivesWhatCopyingLineByLineGives) {
     const auto& [c, chunk] = GetParam();
     for (const HeadPicker& picker : {HeadPicker("N"), HeadPicker("Nam"), HeadPicker("")}) {
-        EXPECT_EQ(copied(c.bytes, chunk, picker), copiedLineByLine(c.bytes, picker));
+        EXPECT_EQ(copied(c.bytes, static_cast<std::size_t>(chunk), picker),
+                  copiedLineByLine(c.bytes, picker));
     }
 }
 
@@ -166,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
             CopyCase{"LoneCrInALongRun", lines(30, "a") + "b\rc\r\n" + lines(30, "d")},
             CopyCase{"LfThenTheFirstByte", lines(30, "a") + "b\nN,1\r\n" + lines(30, "e")},
             CopyCase{"FirstByteNotPicked", lines(30, "Nx,") + lines(30, "Na") + "Nam\r\n"},
-            CopyCase{"PickedLongLine", "N," + QByteArray(300, 'y') + "\r\n" + lines(30, "z")},
-            CopyCase{"EmptyLines", QByteArray(200, '\r') + "N\r\n" + lines(3, "\r\n")},
-            CopyCase{"LongLastLine", lines(30, "a") + QByteArray(500, 'q')}),
+            CopyCase{"PickedLongLine", "N," + std::string(300, 'y') + "\r\n" + lines(30, "z")},
+            CopyCase{"EmptyLines", std::string(200, '\r') + "N\r\n" + lines(3, "\r\n")},
+            CopyCase{"LongLastLine", lines(30, "a") + std::string(500, 'q')}),
         ::testing::Values(1, 2, 3, 7, 64, 65, 4096)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_chunk" +
@@ -176,11 +198,33 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LineCopy, ReportsAFailedRead) {
-    QBuffer closed;
-    QByteArray out;
-    QBuffer output(&out);
-    output.open(QIODevice::WriteOnly);
-    LineReader reader(closed);
-    LineWriter writer(output);
-    EXPECT_FALSE(reader.copyLines(writer, HeadPicker("N"), "R"));
+    for (const std::string_view before : {std::string_view(), std::string_view("a\r\nN,1\r\nb")}) {
+        FailingSource failing(before);
+        StringSink output;
+        LineReader reader(failing, 4);
+        LineWriter writer(output);
+        EXPECT_FALSE(reader.copyLines(writer, HeadPicker("N"), "R")) << before;
+    }
+}
+
+TEST(LineCopy, ReportsAFailedWrite) {
+    // Takes `room` bytes, then refuses every write.
+    class FullSink final : public ByteSink {
+      public:
+        bool write(const char*, std::size_t size) override {
+            if (size > room) {
+                return false;
+            }
+            room -= size;
+            return true;
+        }
+        std::size_t room = 5;
+    };
+    const std::string bytes = lines(200, "plain line ") + "N,1\r\n" + lines(200, "x");
+    FullSink full;
+    MemorySource input(bytes);
+    LineReader reader(input, 64);
+    LineWriter writer(full, 64);
+    EXPECT_FALSE(reader.copyLines(writer, HeadPicker("N"), "R") && writer.flush());
+    EXPECT_FALSE(writer.ok());
 }

@@ -5,10 +5,10 @@
 
 #include "test_files.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 using namespace files;
 
@@ -21,20 +21,20 @@ constexpr GameChoice kAsCreated{true, false};
 
 struct SettingsFileCase {
     const char* name;
-    const char16_t* file;
-    bool (*write)(const QString& programFolder);
+    const char* file;
+    bool (*write)(const std::string& programFolder);
     // True when reading gives what a missing file gives.
-    bool (*readsAsMissing)(const QString& programFolder);
+    bool (*readsAsMissing)(const std::string& programFolder);
 };
 
 class FolderInPlaceOfASettingsFile : public ::testing::TestWithParam<SettingsFileCase> {};
 
 TEST_P(FolderInPlaceOfASettingsFile, FailsTheWriteReadsAsMissingAndStays) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir().mkpath(folder.path() + u'/' + QString::fromUtf16(GetParam().file)));
+    test::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directories(folder.path() / GetParam().file));
     const auto before = test::snapshot(folder.path());
-    EXPECT_FALSE(GetParam().write(folder.path()));
-    EXPECT_TRUE(GetParam().readsAsMissing(folder.path()));
+    EXPECT_FALSE(GetParam().write(folder.text()));
+    EXPECT_TRUE(GetParam().readsAsMissing(folder.text()));
     EXPECT_EQ(test::snapshot(folder.path()), before);
 }
 
@@ -42,26 +42,26 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FolderInPlaceOfASettingsFile,
     ::testing::Values(
         SettingsFileCase{"GameChoice", kGameChoiceFile,
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return writeGameChoice(folder, {true, false});
                          },
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return restoreGameChoice(readGameChoiceLines(folder), kAsCreated) ==
                                     GameChoice{false, false};
                          }},
         SettingsFileCase{"ViceCityFolder", kViceCityFolderFile,
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return writeGameFolder(gameFolderFile(folder, Game::ViceCity),
                                                     "C:\\VC");
                          },
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return !readGameFolder(gameFolderFile(folder, Game::ViceCity));
                          }},
         SettingsFileCase{"Gta3Folder", kGta3FolderFile,
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return writeGameFolder(gameFolderFile(folder, Game::Gta3), "C:\\GTA3");
                          },
-                         [](const QString& folder) {
+                         [](const std::string& folder) {
                              return !readGameFolder(gameFolderFile(folder, Game::Gta3));
                          }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,13 +7,17 @@
 #include "linux_fixtures.h"
 #include "test_files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
 using namespace files;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,7 +29,7 @@ std::optional<int> unprivileged(Call call) {
     return test::runUnprivileged([&] { return static_cast<int>(call()); });
 }
 
-int restoredChoice(const QString& folder) {
+int restoredChoice(const std::string& folder) {
     const GameChoice choice = restoreGameChoice(readGameChoiceLines(folder), kAsCreated);
     return (choice.viceCity ? 1 : 0) + (choice.gta3 ? 2 : 0);
 }
@@ -35,62 +39,69 @@ class UnprivilegedProgramFolder : public ::testing::Test {
     void SetUp() override {
         // Let the unprivileged user through the temporary folder, and make the
         // program folder its own.
-        ASSERT_TRUE(QFile::setPermissions(m_root.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                             QFile::ExeOwner | QFile::ReadOther |
-                                                             QFile::ExeOther));
-        ASSERT_TRUE(QDir().mkpath(folder()));
-        test::giveToUnprivileged(folder());
+        std::error_code error;
+        fs::permissions(m_root.path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+                        error);
+        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(fs::create_directories(test::native(folder())));
+        test::giveToUnprivileged(test::native(folder()));
     }
 
     // A folder its owner may not write keeps its files, unless the owner is root.
     void TearDown() override {
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::error_code error;
+        fs::permissions(test::native(folder()), fs::perms::owner_all, error);
     }
 
-    QString folder() const { return m_root.path() + QStringLiteral("/program"); }
-    QString file(QStringView name) const { return folder() + u'/' + name.toString(); }
+    std::string folder() const { return m_root.text() + "/program"; }
+    std::string file(std::string_view name) const { return folder() + '/' + std::string(name); }
 
     // Writes the settings a previous run left, owned by the unprivileged user.
     void writeSettings() const {
         ASSERT_TRUE(writeGameChoice(folder(), {false, true}));
         ASSERT_TRUE(writeGameFolder(gameFolderFile(folder(), Game::ViceCity), "C:\\VC"));
         ASSERT_TRUE(writeGameFolder(gameFolderFile(folder(), Game::Gta3), "C:\\GTA3"));
-        test::writeBytes(file(kViceCityVehicleList), "admiral\r\nangel\r\n");
+        test::writeBytes(test::native(file(kViceCityVehicleList)), "admiral\r\nangel\r\n");
         for (const auto* name :
              {kGameChoiceFile, kViceCityFolderFile, kGta3FolderFile, kViceCityVehicleList}) {
-            test::giveToUnprivileged(file(name));
+            test::giveToUnprivileged(test::native(file(name)));
         }
     }
 
-    void setMode(const QString& path, QFile::Permissions permissions) const {
-        ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+    // Sets exactly these permission bits, as chmod does.
+    void setMode(const std::string& path, fs::perms mode) const {
+        std::error_code error;
+        fs::permissions(test::native(path), mode, fs::perm_options::replace, error);
+        ASSERT_FALSE(error) << path << ": " << error.message();
     }
 
     // Both writes of the welcome window are refused, and nothing on disk changes.
     void expectWritesRefused() const {
-        const auto before = test::snapshot(folder());
+        const auto before = test::snapshot(test::native(folder()));
         EXPECT_EQ(unprivileged([&] { return writeGameChoice(folder(), {true, false}); }), 0);
         EXPECT_EQ(unprivileged([&] {
                       return writeGameFolder(gameFolderFile(folder(), Game::ViceCity), "D:\\New");
                   }),
                   0);
-        EXPECT_EQ(test::snapshot(folder()), before);
+        EXPECT_EQ(test::snapshot(test::native(folder())), before);
     }
 
     // 1 when an unprivileged read of the game's folder file gives `expected`.
-    std::optional<int> readsGameFolder(Game game, const std::optional<QString>& expected) const {
+    std::optional<int> readsGameFolder(Game game,
+                                       const std::optional<std::string>& expected) const {
         return unprivileged(
             [&] { return readGameFolder(gameFolderFile(folder(), game)) == expected; });
     }
 
   private:
-    QTemporaryDir m_root;
+    test::TempFolder m_root;
 };
 
 }  // namespace
 
 TEST_F(UnprivilegedProgramFolder, ReadOnlyFolderRefusesNewSettingsFiles) {
-    setMode(folder(), QFile::ReadOwner | QFile::ExeOwner);
+    setMode(folder(), fs::perms::owner_read | fs::perms::owner_exec);
     expectWritesRefused();
     // And reading finds them missing, as on a first run.
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 0);
@@ -100,9 +111,9 @@ TEST_F(UnprivilegedProgramFolder, ReadOnlyFolderRefusesNewSettingsFiles) {
 TEST_F(UnprivilegedProgramFolder, ReadOnlySettingsFilesRefuseTheWriteAndKeepTheirContent) {
     writeSettings();
     for (const auto* name : {kGameChoiceFile, kViceCityFolderFile}) {
-        setMode(file(name), QFile::ReadOwner);
+        setMode(file(name), fs::perms::owner_read);
     }
-    setMode(folder(), QFile::ReadOwner | QFile::ExeOwner);
+    setMode(folder(), fs::perms::owner_read | fs::perms::owner_exec);
     expectWritesRefused();
     // What they hold is still read back.
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 2);
@@ -112,7 +123,7 @@ TEST_F(UnprivilegedProgramFolder, ReadOnlySettingsFilesRefuseTheWriteAndKeepThei
 TEST_F(UnprivilegedProgramFolder, UnreadableFilesReadAsMissingOrFailed) {
     writeSettings();
     for (const auto* name : {kGameChoiceFile, kViceCityFolderFile, kViceCityVehicleList}) {
-        setMode(file(name), QFile::WriteOwner);
+        setMode(file(name), fs::perms::owner_write);
     }
     EXPECT_EQ(unprivileged([&] { return restoredChoice(folder()); }), 0);
     EXPECT_EQ(readsGameFolder(Game::ViceCity, std::nullopt), 1);
@@ -122,8 +133,8 @@ TEST_F(UnprivilegedProgramFolder, UnreadableFilesReadAsMissingOrFailed) {
     // and no name is handed over.
     EXPECT_EQ(unprivileged([&] {
                   int names = 0;
-                  const VehicleListResult result =
-                      readVehicleList(folder(), Game::ViceCity, [&](const QString&) { ++names; });
+                  const VehicleListResult result = readVehicleList(
+                      folder(), Game::ViceCity, [&](const std::string&) { ++names; });
                   return names == 0 ? static_cast<int>(result) : -1;
               }),
               static_cast<int>(VehicleListResult::Failed));

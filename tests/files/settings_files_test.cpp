@@ -3,13 +3,13 @@
 #include "program_folder.h"
 #include "test_files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "platform.h"
 
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+#include <filesystem>
+#include <optional>
+#include <string>
 
 using namespace files;
 
@@ -19,16 +19,16 @@ namespace {
 constexpr GameChoice kAsCreated{true, false};
 
 struct ProgramFolder {
-    QTemporaryDir dir;
-    QString path() const { return dir.path(); }
-    QString file(const char* name) const { return dir.path() + '/' + name; }
+    test::TempFolder dir;
+    std::string path() const { return dir.text(); }
+    test::fs::path file(const char* name) const { return dir.path() / name; }
 };
 
 }  // namespace
 
 struct ConversionCase {
     const char* name;
-    std::optional<QString> value;
+    std::optional<std::string> value;
     std::optional<bool> state;
 };
 
@@ -46,16 +46,30 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"MixedCaseFalse", "fAlSe", false}, ConversionCase{"One", "1", true},
         ConversionCase{"Zero", "0", false}, ConversionCase{"MinusOne", "-1", true},
         ConversionCase{"Fraction", "0.5", true}, ConversionCase{"ZeroFraction", "0.00", false},
-        ConversionCase{"HugeNumber", QString(400, '9'), true},
+        ConversionCase{"HugeNumber", std::string(400, '9'), true},
         ConversionCase{"Yes", "yes", std::nullopt}, ConversionCase{"Empty", "", std::nullopt},
         ConversionCase{"TrueWithSpace", "True ", std::nullopt},
         ConversionCase{"SignAlone", "-", std::nullopt},
-        ConversionCase{"TwoPoints", "1.2.3", std::nullopt}),
+        ConversionCase{"TwoPoints", "1.2.3", std::nullopt},
+        // The long s folds to "s", as it always has; other letters outside
+        // ASCII never match, however close they look.
+        ConversionCase{"LongSInFalse", "Fal\u017Fe", false},
+        ConversionCase{"LongSInUpperCaseFalse", "FAL\u017FE", false},
+        ConversionCase{"LongSOutsideAWord", "\u017Frue", std::nullopt},
+        ConversionCase{"CyrillicLetterInTrue", "Tru\u0435", std::nullopt},
+        ConversionCase{"AccentedLetterInTrue", "TRU\u00C9", std::nullopt},
+        ConversionCase{"ZWithCaronInFalse", "Fal\u017Ee", std::nullopt},
+        ConversionCase{"BrokenSequenceInFalse",
+                       "Fal\xC5"
+                       "e",
+                       std::nullopt},
+        ConversionCase{"FalseCutShort", "Fals", std::nullopt},
+        ConversionCase{"TrueRunningOn", "Truee", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RestoreCase {
     const char* name;
-    std::optional<QByteArray> file;  // absent: no file at all
+    std::optional<std::string> file;  // absent: no file at all
     GameChoice expected;
 };
 
@@ -64,7 +78,12 @@ class GameChoiceRestore : public ::testing::TestWithParam<RestoreCase> {};
 TEST_P(GameChoiceRestore, GivesTheOptionStatesOfTheFile) {
     ProgramFolder folder;
     if (GetParam().file) {
-        test::writeBytes(folder.file("Version_of_GTA.ini"), *GetParam().file);
+        // The texts are written as the program would write them: in the code page.
+        const std::optional<std::string> bytes = platform::encodeText(*GetParam().file);
+        if (!bytes) {
+            GTEST_SKIP() << "this system's code page cannot hold the text";
+        }
+        test::writeBytes(folder.file("Version_of_GTA.ini"), *bytes);
     }
     EXPECT_EQ(restoreGameChoice(readGameChoiceLines(folder.path()), kAsCreated),
               GetParam().expected);
@@ -85,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"UpperCaseTrue", "TRUE\r\nFalse\r\n", {true, false}},
                       RestoreCase{"NumberOne", "1\r\nFalse\r\n", {true, false}},
                       RestoreCase{"NumberZero", "0\r\nFalse\r\n", {false, false}},
-                      RestoreCase{"EmptyFirstLine", "\r\nFalse\r\n", {true, false}}),
+                      RestoreCase{"EmptyFirstLine", "\r\nFalse\r\n", {true, false}},
+                      RestoreCase{"LongSFalseFirst", "Fal\u017Fe\r\nFalse\r\n", {false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameChoiceFile, IsWrittenAsTwoWordsWithCrLf) {
@@ -98,15 +118,15 @@ TEST(GameChoiceFile, IsWrittenAsTwoWordsWithCrLf) {
 
 struct FolderCase {
     const char* name;
-    QByteArray file;
-    std::optional<QString> folder;
+    std::string file;
+    std::optional<std::string> folder;
 };
 
 class GameFolderRead : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(GameFolderRead, GivesTheFirstLineUnchanged) {
     ProgramFolder folder;
-    test::writeBytes(folder.file("Path_to_VC.ini"), GetParam().file);
+    test::writeBytes(folder.file("Path_to_VC.ini"), *platform::encodeText(GetParam().file));
     EXPECT_EQ(readGameFolder(gameFolderFile(folder.path(), Game::ViceCity)), GetParam().folder);
 }
 
@@ -117,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"OnlyALineEnd", "\r\n", ""},
                       FolderCase{"EmptyFileFails", "", std::nullopt},
                       FolderCase{"SecondLineIgnored", "first\r\nsecond\r\n", "first"},
-                      FolderCase{"Cyrillic", u"C:\\Игры\\GTA\r\n"_s.toUtf8(), u"C:\\Игры\\GTA"_s}),
+                      FolderCase{"Cyrillic", "C:\\Игры\\GTA\r\n", "C:\\Игры\\GTA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFolderFile, MissingFileFailsAndWritesRoundTrip) {
     ProgramFolder folder;
-    const QString file = gameFolderFile(folder.path(), Game::Gta3);
+    const std::string file = gameFolderFile(folder.path(), Game::Gta3);
     EXPECT_EQ(readGameFolder(file), std::nullopt);
     ASSERT_TRUE(writeGameFolder(file, " a b "));
     EXPECT_EQ(test::readBytes(folder.file("Path_to_GTA_3.ini")), " a b \r\n");
@@ -134,7 +154,7 @@ TEST(GameFolderFile, MissingFileFailsAndWritesRoundTrip) {
 TEST(SettingsWrites, FailQuietlyWhereTheFileCannotBeWritten) {
     ProgramFolder folder;
     // A folder standing where the file should be.
-    ASSERT_TRUE(QDir().mkpath(folder.file("Version_of_GTA.ini")));
+    ASSERT_TRUE(std::filesystem::create_directories(folder.file("Version_of_GTA.ini")));
     EXPECT_FALSE(writeGameChoice(folder.path(), {true, false}));
     EXPECT_FALSE(writeGameFolder(folder.path() + "\\missing\\Path_to_VC.ini", "x"));
     // Reading it back gives the state of a missing file.

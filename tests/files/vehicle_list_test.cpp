@@ -2,10 +2,12 @@
 
 #include "test_files.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace files;
 
@@ -13,30 +15,34 @@ namespace {
 
 struct Read {
     VehicleListResult result;
-    QStringList names;
+    std::vector<std::string> names;
 };
 
-Read readList(const QString& folder, Game game) {
+Read readList(const std::string& folder, Game game) {
     Read read;
     read.result =
-        readVehicleList(folder, game, [&](const QString& name) { read.names.append(name); });
+        readVehicleList(folder, game, [&](const std::string& name) { read.names.push_back(name); });
     return read;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
 
 struct ListCase {
     const char* name;
-    QByteArray file;
-    QStringList names;
+    std::string file;
+    std::vector<std::string> names;
 };
 
 class VehicleListRead : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(VehicleListRead, HandsOverEveryLineAsAName) {
-    QTemporaryDir folder;
-    test::writeBytes(folder.path() + "/Carlist_VC.cfg", GetParam().file);
-    const Read read = readList(folder.path(), Game::ViceCity);
+    test::TempFolder folder;
+    test::writeBytes(folder.path() / "Carlist_VC.cfg", GetParam().file);
+    const Read read = readList(folder.text(), Game::ViceCity);
     EXPECT_EQ(read.result, VehicleListResult::AllRead);
     EXPECT_EQ(read.names, GetParam().names);
 }
@@ -54,31 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VehicleList, ReadsOnlyTheSelectedGamesFile) {
-    QTemporaryDir folder;
-    test::writeBytes(folder.path() + "/Carlist_GTA_three.cfg", "kuruma\r\n");
-    const Read gta3 = readList(folder.path(), Game::Gta3);
+    test::TempFolder folder;
+    test::writeBytes(folder.path() / "Carlist_GTA_three.cfg", "kuruma\r\n");
+    const Read gta3 = readList(folder.text(), Game::Gta3);
     EXPECT_EQ(gta3.result, VehicleListResult::AllRead);
-    EXPECT_EQ(gta3.names, QStringList{"kuruma"});
-    EXPECT_EQ(readList(folder.path(), Game::ViceCity).result, VehicleListResult::Missing);
+    EXPECT_EQ(gta3.names, std::vector<std::string>{"kuruma"});
+    EXPECT_EQ(readList(folder.text(), Game::ViceCity).result, VehicleListResult::Missing);
 }
 
 TEST(VehicleList, AFolderInPlaceOfTheFileIsAnOtherFailure) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir().mkpath(folder.path() + "/Carlist_VC.cfg"));
-    const Read read = readList(folder.path(), Game::ViceCity);
+    test::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directories(folder.path() / "Carlist_VC.cfg"));
+    const Read read = readList(folder.text(), Game::ViceCity);
     EXPECT_EQ(read.result, VehicleListResult::Failed);
-    EXPECT_TRUE(read.names.isEmpty());
+    EXPECT_TRUE(read.names.empty());
 }
 
 TEST(VehicleList, ShippedListsHoldEveryVehicleOfTheirGame) {
-    const QString shipped = QStringLiteral(CARPAINT_ASSETS_DIR);
+    const std::string shipped = CARPAINT_ASSETS_DIR;
     const Read vc = readList(shipped, Game::ViceCity);
     const Read gta3 = readList(shipped, Game::Gta3);
     EXPECT_EQ(vc.result, VehicleListResult::AllRead);
     EXPECT_EQ(gta3.result, VehicleListResult::AllRead);
-    EXPECT_EQ(vc.names.size(), 103);
-    EXPECT_EQ(gta3.names.size(), 53);
-    EXPECT_TRUE(vc.names.contains("infernus") && vc.names.contains("zebra"));
-    EXPECT_TRUE(gta3.names.contains("kuruma") && gta3.names.contains("yardie"));
-    EXPECT_FALSE(vc.names.contains(""));
+    EXPECT_EQ(vc.names.size(), 103u);
+    EXPECT_EQ(gta3.names.size(), 53u);
+    EXPECT_TRUE(contains(vc.names, "infernus") && contains(vc.names, "zebra"));
+    EXPECT_TRUE(contains(gta3.names, "kuruma") && contains(gta3.names, "yardie"));
+    EXPECT_FALSE(contains(vc.names, ""));
 }

@@ -1,26 +1,26 @@
 // The game-choice file read back from disk and turned into option states.
 #include "fuzz_support.h"
+#include "platform.h"
 #include "program_folder.h"
 #include "settings_files.h"
-#include "text_lines.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString folder = fuzz::scratchFolder();
-    fuzz::writeFile(folder + u'/' + QString::fromUtf16(files::kGameChoiceFile), bytes);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string& folder = fuzz::scratchFolder();
+    fuzz::writeFile(folder + '/' + files::kGameChoiceFile, bytes);
 
     const files::GameChoiceLines lines = files::readGameChoiceLines(folder);
-    const QList<QByteArray> model = fuzz::modelLines(bytes);
+    const std::vector<std::string> model = fuzz::modelLines(bytes);
     fuzz::check(lines.first.has_value() == (model.size() >= 1));
     fuzz::check(lines.second.has_value() == (model.size() >= 2));
-    fuzz::check(!lines.first || *lines.first == core::decodeText(model[0]));
-    fuzz::check(!lines.second || *lines.second == core::decodeText(model[1]));
+    fuzz::check(!lines.first || *lines.first == platform::decodeText(model[0]));
+    fuzz::check(!lines.second || *lines.second == platform::decodeText(model[1]));
 
     // The whole input as one value, too: texts no line of the file could hold
     // (with CRs in them) still convert without harm.
-    (void)files::optionStateOf(core::decodeText(bytes));
+    (void)files::optionStateOf(platform::decodeText(bytes));
 
     for (const files::GameChoice asCreated :
          {files::GameChoice{true, false}, files::GameChoice{false, false}}) {

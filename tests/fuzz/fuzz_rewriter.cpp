@@ -3,7 +3,7 @@
 // every line ended with CR LF, and no temporary file left.
 #include "colour_file_rewriter.h"
 #include "fuzz_support.h"
-#include "text_lines.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,19 +12,19 @@ namespace {
 
 // The first bytes of the input give a field's length, then the field; what
 // is left is the colour file.
-QByteArrayView takeField(QByteArrayView& input, qsizetype longest) {
-    if (input.isEmpty()) {
+std::string_view takeField(std::string_view& input, std::size_t longest) {
+    if (input.empty()) {
         return {};
     }
-    const qsizetype length =
-        std::min<qsizetype>(static_cast<uint8_t>(input[0]) % (longest + 1), input.size() - 1);
-    const QByteArrayView field = input.sliced(1, length);
-    input = input.sliced(1 + length);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<uint8_t>(input[0]) % (longest + 1), input.size() - 1);
+    const std::string_view field = input.substr(1, length);
+    input.remove_prefix(1 + length);
     return field;
 }
 
-bool isVehiclesLine(QByteArrayView line, QByteArrayView name) {
-    if (name.isEmpty() || !line.startsWith(name)) {
+bool isVehiclesLine(std::string_view line, std::string_view name) {
+    if (name.empty() || !line.starts_with(name)) {
         return false;
     }
     if (line.size() == name.size()) {
@@ -37,36 +37,40 @@ bool isVehiclesLine(QByteArrayView line, QByteArrayView name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString vehicle = core::decodeText(takeField(input, 15));
-    const QString paintJob = core::decodeText(takeField(input, 31));
-    const QByteArrayView colourFile = input;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string vehicle = platform::decodeText(takeField(input, 15));
+    const std::string paintJob = platform::decodeText(takeField(input, 31));
+    const std::string_view colourFile = input;
 
-    const QString game = fuzz::scratchFolder() + QStringLiteral("/game");
-    static const bool made = QDir().mkpath(game + QStringLiteral("/data"));
+    const std::string game = fuzz::scratchFolder() + "/game";
+    static const bool made = [&] {
+        std::error_code error;
+        std::filesystem::create_directories(game + "/data", error);
+        return !error;
+    }();
     fuzz::check(made);
-    const QString colourPath = game + QStringLiteral("/data/carcols.dat");
+    const std::string colourPath = game + "/data/carcols.dat";
     fuzz::writeFile(colourPath, colourFile);
 
-    const core::RewriteResult result = core::RewriteColourFile(
-        game + QStringLiteral("\\data\\carcols.dat"), game, vehicle, paintJob);
+    const core::RewriteResult result =
+        core::RewriteColourFile(game + "\\data\\carcols.dat", game, vehicle, paintJob);
 
-    const std::optional<QByteArray> name = core::encodeText(vehicle);
-    const std::optional<QByteArray> replacement = core::encodeText(paintJob);
-    QFile rewritten(colourPath);
-    fuzz::check(rewritten.open(QIODevice::ReadOnly));
-    const QByteArray after = rewritten.readAll();
+    const std::optional<std::string> name = platform::encodeText(vehicle);
+    const std::optional<std::string> replacement = platform::encodeText(paintJob);
+    const std::string after = fuzz::readFile(colourPath);
     if (!replacement) {
         // A paint-job line the code page cannot hold is refused before any write.
         fuzz::check(result == core::RewriteResult::OtherFailure && after == colourFile);
         return 0;
     }
     fuzz::check(result == core::RewriteResult::Success);
-    QByteArray expected;
-    for (const QByteArray& line : fuzz::modelLines(colourFile)) {
+    std::string expected;
+    for (const std::string& line : fuzz::modelLines(colourFile)) {
         expected += (name && isVehiclesLine(line, *name) ? *replacement : line) + "\r\n";
     }
     fuzz::check(after == expected);
-    fuzz::check(!QFile::exists(game + QStringLiteral("/data/carcols_mod.dat")));
+    std::error_code error;
+    fuzz::check(std::filesystem::symlink_status(game + "/data/carcols_mod.dat", error).type() ==
+                std::filesystem::file_type::not_found);
     return 0;
 }

@@ -3,38 +3,39 @@
 // What the fuzz targets share: a plain model of the line format to hold the
 // real reader to, a check that stops the run, and a scratch folder.
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QDir>
-#include <QFile>
-#include <QList>
-#include <QTemporaryDir>
-
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fuzz {
 
 // The lines of `bytes` done the obvious way: CR LF or a lone CR ends a line,
 // a lone LF is an ordinary byte, the last line may lack its end.
-inline QList<QByteArray> modelLines(QByteArrayView bytes) {
-    QList<QByteArray> lines;
-    QByteArray line;
+inline std::vector<std::string> modelLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
     bool open = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r') {
-            lines.append(line);
+            lines.push_back(line);
             line.clear();
             open = false;
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
                 ++i;
             }
         } else {
-            line.append(bytes[i]);
+            line += bytes[i];
             open = true;
         }
     }
     if (open) {
-        lines.append(line);
+        lines.push_back(line);
     }
     return lines;
 }
@@ -47,16 +48,35 @@ inline void check(bool promise) {
 }
 
 // One temporary folder for the whole run, removed when it ends.
-inline QString scratchFolder() {
-    static const QTemporaryDir dir;
-    check(dir.isValid());
-    return dir.path();
+inline const std::string& scratchFolder() {
+    struct Folder {
+        Folder() {
+            std::error_code error;
+            std::string pattern =
+                (std::filesystem::temp_directory_path(error) / "carpaint-fuzz-XXXXXX").string();
+            check(!error && ::mkdtemp(pattern.data()) != nullptr);
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
-inline void writeFile(const QString& path, QByteArrayView bytes) {
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    check(file.write(bytes.data(), bytes.size()) == bytes.size());
+inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    check(file && file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+          file.flush());
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    check(static_cast<bool>(file));
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace fuzz

@@ -1,28 +1,25 @@
 // A vehicle list file read from disk: every line, and only the lines, come out
 // as names, in order.
 #include "fuzz_support.h"
-#include "paths.h"
+#include "platform.h"
 #include "program_folder.h"
-#include "text_lines.h"
 #include "vehicle_list.h"
-
-#include <QStringList>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString folder = fuzz::scratchFolder();
-    fuzz::writeFile(core::nativePath(files::vehicleListFile(folder, files::Game::Gta3)), bytes);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string& folder = fuzz::scratchFolder();
+    fuzz::writeFile(platform::nativePath(files::vehicleListFile(folder, files::Game::Gta3)), bytes);
 
-    QStringList names;
+    std::vector<std::string> names;
     const files::VehicleListResult result = files::readVehicleList(
-        folder, files::Game::Gta3, [&](const QString& name) { names.append(name); });
+        folder, files::Game::Gta3, [&](const std::string& name) { names.push_back(name); });
     fuzz::check(result == files::VehicleListResult::AllRead);
 
-    QStringList expected;
-    for (const QByteArray& line : fuzz::modelLines(bytes)) {
-        expected.append(core::decodeText(line));
+    std::vector<std::string> expected;
+    for (const std::string& line : fuzz::modelLines(bytes)) {
+        expected.push_back(platform::decodeText(line));
     }
     fuzz::check(names == expected);
     return 0;

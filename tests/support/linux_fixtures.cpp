@@ -1,17 +1,25 @@
 #include "linux_fixtures.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <sched.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+extern char** environ;
 
 namespace test {
 
@@ -19,10 +27,25 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-QString systemError(const char* what) {
-    return QString::fromLatin1(what) + QStringLiteral(": ") +
-           QString::fromLocal8Bit(std::strerror(errno));
+std::string systemError(const char* what, int error = errno) {
+    return std::string(what) + ": " + std::strerror(error);
 }
+
+// The bytes behind a NULL-terminated array of C strings.
+class CStrings {
+  public:
+    explicit CStrings(std::vector<std::string> texts) : m_texts(std::move(texts)) {
+        for (std::string& text : m_texts) {
+            m_pointers.push_back(text.data());
+        }
+        m_pointers.push_back(nullptr);
+    }
+    char** data() { return m_pointers.data(); }
+
+  private:
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_pointers;
+};
 
 }  // namespace
 
@@ -51,14 +74,14 @@ std::optional<int> runUnprivileged(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
-void giveToUnprivileged(const QString& path) {
-    if (::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) != 0) {
-        ADD_FAILURE() << systemError("chown").toStdString() << " for " << path.toStdString();
+void giveToUnprivileged(const std::filesystem::path& path) {
+    if (::geteuid() == 0 && ::chown(path.c_str(), kNobody, kNobody) != 0) {
+        ADD_FAILURE() << systemError("chown") << " for " << path.string();
     }
 }
 
-SmallFileSystem::SmallFileSystem(const QString& folder, qint64 bytes)
-    : m_folder(QFile::encodeName(folder)) {
+SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, std::int64_t bytes)
+    : m_folder(folder.native()) {
     if (::unshare(CLONE_NEWNS) != 0) {
         m_error = systemError("unshare(CLONE_NEWNS)");
         return;
@@ -68,17 +91,114 @@ SmallFileSystem::SmallFileSystem(const QString& folder, qint64 bytes)
         m_error = systemError("making the mounts private");
         return;
     }
-    const QByteArray options = "size=" + QByteArray::number(bytes);
-    if (::mount("carpaint-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                options.constData()) != 0) {
+    const std::string options = "size=" + std::to_string(bytes);
+    if (::mount("carpaint-test", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.c_str()) != 0) {
         m_error = systemError("mount -t tmpfs");
     }
 }
 
 SmallFileSystem::~SmallFileSystem() {
     if (mounted()) {
-        ::umount2(m_folder.constData(), MNT_DETACH);
+        ::umount2(m_folder.c_str(), MNT_DETACH);
     }
+}
+
+std::optional<std::uint64_t> bytesAvailable(const std::filesystem::path& path) {
+    struct statvfs status;
+    if (::statvfs(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+bool isInMemory(const std::filesystem::path& path) {
+    struct statfs status;
+    return ::statfs(path.c_str(), &status) == 0 && status.f_type == TMPFS_MAGIC;
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& own) { return own.starts_with(name); })) {
+            envp.emplace_back(text);
+        }
+    }
+    CStrings args(std::move(argv));
+    CStrings env(std::move(envp));
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        m_error = systemError("pipe2");
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    const int spawned =
+        ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        m_pid = -1;
+        m_error = systemError("posix_spawn", spawned);
+        return;
+    }
+    m_output = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0 && !m_end) {
+        kill();
+        wait();
+    }
+    if (m_output >= 0) {
+        ::close(m_output);
+    }
+}
+
+bool ChildProcess::waitForOutput() {
+    if (m_output < 0) {
+        return false;
+    }
+    char byte = 0;
+    for (;;) {
+        const ssize_t got = ::read(m_output, &byte, 1);
+        if (got >= 0 || errno != EINTR) {
+            return got == 1;
+        }
+    }
+}
+
+void ChildProcess::kill() {
+    if (m_pid > 0 && !m_end) {
+        ::kill(m_pid, SIGKILL);
+    }
+}
+
+std::optional<ChildProcess::End> ChildProcess::wait() {
+    if (m_pid <= 0 || m_end) {
+        return m_end;
+    }
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    End end;
+    end.exited = WIFEXITED(status);
+    end.code = end.exited ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    m_end = end;
+    return m_end;
 }
 
 }  // namespace test

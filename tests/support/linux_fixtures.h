@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QString>
+#include <sys/types.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
-// Fixtures that need Linux itself: a user bound by permissions, and a small
-// file system of our own.
+// Fixtures that need Linux itself: a user bound by permissions, a small file
+// system of our own, and a child process to start, watch and kill.
 namespace test {
 
 // Runs `body` in a forked child that file permissions bind: as root, the child
@@ -17,24 +21,66 @@ std::optional<int> runUnprivileged(const std::function<int()>& body);
 
 // Hands `path` to the user that runUnprivileged runs as (nothing to do unless
 // root), so that only the permissions a test takes away stand in its way.
-void giveToUnprivileged(const QString& path);
+void giveToUnprivileged(const std::filesystem::path& path);
 
 // A tmpfs of `bytes` mounted on `folder`, in a mount namespace of this thread's
 // own, so that it goes away with the process whatever happens to the test. It
 // needs CAP_SYS_ADMIN; error() tells why when it could not be mounted.
 class SmallFileSystem {
   public:
-    SmallFileSystem(const QString& folder, qint64 bytes);
+    SmallFileSystem(const std::filesystem::path& folder, std::int64_t bytes);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-    bool mounted() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
+    bool mounted() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
 
   private:
-    QByteArray m_folder;
-    QString m_error;
+    std::string m_folder;
+    std::string m_error;
+};
+
+// What an unprivileged user may still write on the file system that holds
+// `path`; nothing when the system cannot tell.
+std::optional<std::uint64_t> bytesAvailable(const std::filesystem::path& path);
+// The file system that holds `path` lives in memory (tmpfs).
+bool isInMemory(const std::filesystem::path& path);
+
+// A program run as a child process, its standard output coming through a pipe
+// and its errors going where this process's go. Killed and waited for when the
+// object goes, so that no test leaves a process behind.
+class ChildProcess {
+  public:
+    // `environment` ("NAME=value") goes over this process's own.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+
+    // Waits for the next byte of the child's standard output; false when the
+    // output ends first.
+    bool waitForOutput();
+    // SIGKILL, at once.
+    void kill();
+
+    struct End {
+        bool exited = false;  // by itself, with `code`; otherwise by `signal`
+        int code = -1;
+        int signal = 0;
+    };
+    // Waits for the child to end; nothing when it was never started.
+    std::optional<End> wait();
+
+  private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::optional<End> m_end;
+    std::string m_error;
 };
 
 }  // namespace test

@@ -1,0 +1,92 @@
+#pragma once
+
+// The one place that asks the operating system for files and text. Everything
+// above it speaks UTF-8 `std::string` and paths joined with backslashes, the
+// games' own convention ("\data\carcols.dat").
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Bytes on disk are in the system's 8-bit code page: the ANSI code page on
+// Windows, the locale's elsewhere. Decoding never fails: a byte the code page
+// does not map becomes U+FFFD. Encoding gives nothing for a text that the code
+// page cannot hold; there is never a silent substitute.
+std::string decodeText(std::string_view codePageBytes);
+std::optional<std::string> encodeText(std::string_view utf8);
+
+// A joined path ("C:\Games\GTA3\data\carcols.dat") as the system names it. The
+// only place where a program path becomes a native one.
+std::filesystem::path nativePath(std::string_view joinedPath);
+
+// An open file, closed on every way out. Move-only.
+class File {
+  public:
+    enum class Access {
+        Read,
+        // Creates the file or empties the one there.
+        Write,
+        // Takes away whatever stands at the name (a file or a link, never what a
+        // link points to), then creates the file anew, exclusively, never through
+        // a link or a reparse point.
+        WriteFresh,
+    };
+
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Not open() when the system refused; the caller asks parentFolderExists()
+    // to tell a wrong folder from any other failure.
+    static File open(std::string_view joinedPath, Access access);
+
+    bool isOpen() const;
+    // Bytes read, 0 at the end, -1 on an error.
+    std::int64_t read(char* buffer, std::size_t size);
+    // All bytes or false.
+    bool write(const char* data, std::size_t size);
+    // Pushes what has been written down to the disk.
+    bool syncToDisk();
+    // False when the system reports an error on closing.
+    bool close();
+
+  private:
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// Puts `from` in place of `to` in one step, so that `to` names its old or its new
+// content at every moment, never nothing. Both must be in the same folder. On
+// POSIX the folder's new entry is flushed too.
+bool replaceFile(std::string_view from, std::string_view to);
+
+// Removes the file or link at `joinedPath`; true when nothing stands there now.
+bool removeFile(std::string_view joinedPath);
+
+// Read-only by the file's own permission bits (on Windows its read-only
+// attribute), not by what the current user may do: root may write anything.
+bool isReadOnly(std::string_view joinedPath);
+
+// Something stands at that name (a file, a folder, a link).
+bool exists(std::string_view joinedPath);
+
+// True when the folder that would hold `joinedPath` exists, or cannot be told
+// apart from an existing one because access to a folder on the way is denied.
+// Used after a failed open to tell a wrong folder from any other failure.
+bool parentFolderExists(std::string_view joinedPath);
+
+// The folder of the running program, without a trailing separator.
+std::string programFolder();
+
+}  // namespace platform

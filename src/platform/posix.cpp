@@ -1,0 +1,406 @@
+#include "platform.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string codeSet() {
+    const char* set = ::nl_langinfo(CODESET);
+    return set != nullptr ? set : "";
+}
+
+// The plain C locale's ASCII is taken for UTF-8, as Qt and Python take it:
+// nobody means "ASCII only" by not setting a locale.
+bool isUtf8(std::string_view set) {
+    return set.empty() || equalsIgnoringCase(set, "UTF-8") || equalsIgnoringCase(set, "UTF8") ||
+           set == "ANSI_X3.4-1968" || set == "US-ASCII" || set == "ASCII";
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0:
+// no overlong forms, no surrogates, nothing beyond U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || at(1) < low || at(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::string validUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = utf8SequenceLength(bytes);
+        if (length == 0) {
+            text += kReplacement;
+            bytes.remove_prefix(1);
+        } else {
+            text.append(bytes.data(), length);
+            bytes.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
+// One conversion of iconv, closed with its owner.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : m_cd(::iconv_open(to, from)) {}
+    ~Converter() {
+        if (isOpen()) {
+            ::iconv_close(m_cd);
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool isOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts all of `in`. A byte that cannot be converted becomes U+FFFD when
+    // `replaceBadBytes`, and fails the conversion otherwise; so does a
+    // substitute that the converter would make of its own accord.
+    bool convert(std::string_view in, std::string& out, bool replaceBadBytes) {
+        ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::vector<char> buffer(in.size() * 4 + 16);
+        char* inAt = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        bool flushing = false;
+        for (;;) {
+            char* outAt = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t done = flushing ? ::iconv(m_cd, nullptr, nullptr, &outAt, &outLeft)
+                                              : ::iconv(m_cd, &inAt, &inLeft, &outAt, &outLeft);
+            const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+            out.append(buffer.data(), static_cast<std::size_t>(outAt - buffer.data()));
+            if (error == E2BIG) {
+                continue;
+            }
+            if ((error == EILSEQ || error == EINVAL) && replaceBadBytes && inLeft > 0) {
+                out += kReplacement;
+                ++inAt;
+                --inLeft;
+                continue;
+            }
+            if (error != 0 || (done != 0 && !replaceBadBytes)) {
+                return false;
+            }
+            if (flushing) {
+                return true;
+            }
+            flushing = true;
+        }
+    }
+
+  private:
+    iconv_t m_cd;
+};
+
+// The conversions for the locale's code set, opened again when it changes.
+struct Conversions {
+    std::string set;
+    std::unique_ptr<Converter> decoder;
+    std::unique_ptr<Converter> encoder;
+};
+
+Conversions& conversionsFor(const std::string& set) {
+    thread_local Conversions conversions;
+    if (conversions.set != set || !conversions.decoder) {
+        conversions.set = set;
+        conversions.decoder = std::make_unique<Converter>("UTF-8", set.c_str());
+        conversions.encoder = std::make_unique<Converter>(set.c_str(), "UTF-8");
+    }
+    return conversions;
+}
+
+bool isAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "." for a name alone, "/" for a name in the root.
+std::string folderPart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nativeText(std::string_view joinedPath) {
+    return nativePath(joinedPath).native();
+}
+
+}  // namespace
+
+std::string decodeText(std::string_view codePageBytes) {
+    const std::string set = codeSet();
+    if (isUtf8(set)) {
+        return validUtf8(codePageBytes);
+    }
+    Converter& decoder = *conversionsFor(set).decoder;
+    std::string text;
+    if (!decoder.isOpen()) {
+        // A code set that iconv does not know: only ASCII means the same in all.
+        for (const char c : codePageBytes) {
+            if (static_cast<unsigned char>(c) < 0x80) {
+                text += c;
+            } else {
+                text += kReplacement;
+            }
+        }
+        return text;
+    }
+    text.reserve(codePageBytes.size());
+    decoder.convert(codePageBytes, text, true);
+    return text;
+}
+
+std::optional<std::string> encodeText(std::string_view utf8) {
+    const std::string set = codeSet();
+    if (isUtf8(set)) {
+        return std::string(utf8);
+    }
+    Converter& encoder = *conversionsFor(set).encoder;
+    if (!encoder.isOpen()) {
+        return isAscii(utf8) ? std::optional<std::string>(utf8) : std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    if (!encoder.convert(utf8, bytes, false)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::filesystem::path nativePath(std::string_view joinedPath) {
+    std::string native(joinedPath);
+    for (char& c : native) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return std::filesystem::path(std::move(native));
+}
+
+File::~File() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+File::File(File&& other) noexcept : m_fd(other.m_fd) {
+    other.m_fd = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+File File::open(std::string_view joinedPath, Access access) {
+    const std::string native = nativeText(joinedPath);
+    File file;
+    switch (access) {
+        case Access::Read: {
+            file.m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+            // A folder opens for reading here, and then fails at the first read;
+            // it is no file to read.
+            struct stat status;
+            if (file.m_fd >= 0 && ::fstat(file.m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+                ::close(file.m_fd);
+                file.m_fd = -1;
+                errno = EISDIR;
+            }
+            break;
+        }
+        case Access::Write:
+            file.m_fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            break;
+        case Access::WriteFresh:
+            // Whatever stands there goes, a link itself and not what it points
+            // to; a folder stays, and then the exclusive create fails.
+            ::unlink(native.c_str());
+            file.m_fd =
+                ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            break;
+    }
+    return file;
+}
+
+bool File::isOpen() const {
+    return m_fd >= 0;
+}
+
+std::int64_t File::read(char* buffer, std::size_t size) {
+    if (m_fd < 0) {
+        return -1;
+    }
+    const std::size_t asked = std::min<std::size_t>(size, SSIZE_MAX);
+    for (;;) {
+        const ssize_t got = ::read(m_fd, buffer, asked);
+        if (got >= 0) {
+            return got;
+        }
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+}
+
+bool File::write(const char* data, std::size_t size) {
+    if (m_fd < 0) {
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t put = ::write(m_fd, data, std::min<std::size_t>(size, SSIZE_MAX));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool File::syncToDisk() {
+    if (m_fd < 0) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = ::fsync(m_fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool File::close() {
+    if (m_fd < 0) {
+        return true;
+    }
+    // Linux frees the descriptor whatever close() says: it is never closed twice.
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
+}
+
+bool replaceFile(std::string_view from, std::string_view to) {
+    const std::string fromNative = nativeText(from);
+    const std::string toNative = nativeText(to);
+    if (std::rename(fromNative.c_str(), toNative.c_str()) != 0) {
+        return false;
+    }
+    // Make the new name itself durable; the content already is.
+    const int fd = ::open(folderPart(toNative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool removeFile(std::string_view joinedPath) {
+    return ::unlink(nativeText(joinedPath).c_str()) == 0 || errno == ENOENT;
+}
+
+bool isReadOnly(std::string_view joinedPath) {
+    struct stat status;
+    // Nothing there has no write permission either.
+    return ::stat(nativeText(joinedPath).c_str(), &status) != 0 || (status.st_mode & S_IWUSR) == 0;
+}
+
+bool exists(std::string_view joinedPath) {
+    struct stat status;
+    return ::lstat(nativeText(joinedPath).c_str(), &status) == 0;
+}
+
+bool parentFolderExists(std::string_view joinedPath) {
+    struct stat status;
+    if (::stat(folderPart(nativeText(joinedPath)).c_str(), &status) == 0) {
+        return S_ISDIR(status.st_mode);
+    }
+    // A folder on the way that may not be entered hides whether the rest is
+    // there: the path may well be right, access is what failed.
+    return errno == EACCES;
+}
+
+std::string programFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return folderPart(std::string(buffer.data(), static_cast<std::size_t>(length)));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,453 @@
+// Windows: the ANSI code page for file bytes, the W functions for names.
+
+#include "platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// One call of the conversion functions takes at most INT_MAX units.
+constexpr std::size_t kMaxCall = static_cast<std::size_t>(INT_MAX);
+// Keeps a single ReadFile or WriteFile well inside a DWORD.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+constexpr wchar_t kReplacement = 0xFFFD;
+
+std::wstring toWide(UINT codePage, DWORD flags, std::string_view bytes, bool* failed = nullptr) {
+    if (bytes.empty()) {
+        return {};
+    }
+    if (bytes.size() > kMaxCall) {
+        if (failed != nullptr) {
+            *failed = true;
+        }
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length <= 0 ||
+        MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), length) != length) {
+        if (failed != nullptr) {
+            *failed = true;
+        }
+        return {};
+    }
+    return wide;
+}
+
+std::string toUtf8(std::wstring_view wide) {
+    // In pieces that one call takes, never splitting a surrogate pair.
+    constexpr std::size_t kPiece = std::size_t{1} << 28;
+    std::string utf8;
+    while (!wide.empty()) {
+        std::size_t units = std::min(wide.size(), kPiece);
+        if (units < wide.size() && IS_HIGH_SURROGATE(wide[units - 1])) {
+            --units;
+        }
+        const int size = static_cast<int>(units);
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+        if (length <= 0) {
+            break;
+        }
+        const std::size_t at = utf8.size();
+        utf8.resize(at + static_cast<std::size_t>(length));
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data() + at, length, nullptr,
+                            nullptr);
+        wide.remove_prefix(units);
+    }
+    return utf8;
+}
+
+// The length of the character that starts at `bytes[at]`, by the code page's own
+// rules, so that one bad byte costs one U+FFFD and no more.
+std::size_t characterLength(UINT codePage, const CPINFO& info, std::string_view bytes,
+                            std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 1;
+    if (codePage == CP_UTF8) {
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    } else if (info.MaxCharSize > 1 && IsDBCSLeadByteEx(codePage, lead)) {
+        length = 2;
+    }
+    return std::min(length, bytes.size() - at);
+}
+
+// Character by character: for texts with bytes the code page does not map.
+std::wstring toWideReplacing(UINT codePage, std::string_view bytes) {
+    CPINFO info{};
+    if (!GetCPInfo(codePage, &info)) {
+        info.MaxCharSize = 1;
+    }
+    std::wstring wide;
+    wide.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t length = characterLength(codePage, info, bytes, at);
+        bool failed = false;
+        const std::wstring one =
+            toWide(codePage, MB_ERR_INVALID_CHARS, bytes.substr(at, length), &failed);
+        if (failed || one.empty()) {
+            wide += kReplacement;
+            ++at;
+        } else {
+            wide += one;
+            at += length;
+        }
+    }
+    return wide;
+}
+
+// The bytes of `wide` in the code page, or nothing when a character has no
+// exact counterpart there.
+std::optional<std::string> fromWide(UINT codePage, std::wstring_view wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    if (wide.size() > kMaxCall) {
+        return std::nullopt;
+    }
+    const int size = static_cast<int>(wide.size());
+    if (codePage == CP_UTF8) {
+        const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size,
+                                               nullptr, 0, nullptr, nullptr);
+        if (length <= 0) {
+            return std::nullopt;
+        }
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, bytes.data(), length,
+                            nullptr, nullptr);
+        return bytes;
+    }
+
+    // No ANSI code page holds a C1 control: its table gives them only to the
+    // bytes it leaves unassigned, which decodeText() reads as U+FFFD.
+    if (std::any_of(wide.begin(), wide.end(),
+                    [](wchar_t unit) { return unit >= 0x80 && unit <= 0x9F; })) {
+        return std::nullopt;
+    }
+
+    // WC_NO_BEST_FIT_CHARS keeps "∞" from becoming "8" in 1252; whatever has no
+    // exact counterpart comes out as the default character and raises the flag.
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                     nullptr, &usedDefault);
+    if (length > 0) {
+        if (usedDefault) {
+            return std::nullopt;
+        }
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(),
+                                length, nullptr, &usedDefault) != length ||
+            usedDefault) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_INVALID_FLAGS && error != ERROR_INVALID_PARAMETER) {
+        return std::nullopt;
+    }
+
+    // Code pages such as GB 18030 and the ISO 2022 ones take neither the flag nor
+    // the question: convert plainly and accept only what reads back unchanged.
+    length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr,
+                            nullptr) != length) {
+        return std::nullopt;
+    }
+    // These code pages take no flags on the way back either.
+    bool failed = false;
+    if (toWide(codePage, 0, bytes, &failed) != wide || failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::wstring wideName(std::string_view joinedPath) {
+    return nativePath(joinedPath).wstring();
+}
+
+DWORD attributesOf(const std::wstring& name) {
+    return GetFileAttributesW(name.c_str());
+}
+
+// Deletes the file or the link itself at `name`, never what a link points to. A
+// read-only file goes too, as unlink() takes one on POSIX.
+bool removeEntry(const std::wstring& name, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return RemoveDirectoryW(name.c_str()) != 0;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A real folder is never taken away in place of a file.
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (DeleteFileW(name.c_str())) {
+        return true;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 || GetLastError() != ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    if (!SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+        return false;
+    }
+    if (DeleteFileW(name.c_str())) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    SetFileAttributesW(name.c_str(), attributes);
+    SetLastError(error);
+    return false;
+}
+
+bool isMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+std::string decodeText(std::string_view codePageBytes) {
+    if (codePageBytes.empty()) {
+        return {};
+    }
+    const UINT codePage = GetACP();
+    bool failed = false;
+    std::wstring wide = toWide(codePage, MB_ERR_INVALID_CHARS, codePageBytes, &failed);
+    if (failed) {
+        wide = toWideReplacing(codePage, codePageBytes);
+    }
+    if (codePage != CP_UTF8) {
+        // The system's tables give a byte they leave unassigned (0x98 in 1251,
+        // 0x81 in 1252) the C1 control of the same number; no real character of
+        // an ANSI code page is one.
+        for (wchar_t& unit : wide) {
+            if (unit >= 0x80 && unit <= 0x9F) {
+                unit = kReplacement;
+            }
+        }
+    }
+    return toUtf8(wide);
+}
+
+std::optional<std::string> encodeText(std::string_view utf8) {
+    if (utf8.empty()) {
+        return std::string();
+    }
+    // A text that is not UTF-8 has no faithful bytes in any code page.
+    bool failed = false;
+    const std::wstring wide = toWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, &failed);
+    if (failed) {
+        return std::nullopt;
+    }
+    return fromWide(GetACP(), wide);
+}
+
+std::filesystem::path nativePath(std::string_view joinedPath) {
+    std::wstring wide = toWide(CP_UTF8, 0, joinedPath);
+    // Near MAX_PATH the W functions want the \\?\ form, which the system does not
+    // normalise: make the path full first. CreateDirectoryW stops 12 short of it.
+    constexpr std::size_t kShortLimit = MAX_PATH - 12;
+    if (wide.size() < kShortLimit || wide.starts_with(L"\\\\?\\")) {
+        return std::filesystem::path(std::move(wide));
+    }
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return std::filesystem::path(std::move(wide));
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) {
+        return std::filesystem::path(std::move(wide));
+    }
+    full.resize(written);
+    if (full.starts_with(L"\\\\.\\")) {
+        return std::filesystem::path(std::move(full));
+    }
+    if (full.starts_with(L"\\\\")) {
+        return std::filesystem::path(L"\\\\?\\UNC\\" + full.substr(2));
+    }
+    return std::filesystem::path(L"\\\\?\\" + full);
+}
+
+File::~File() {
+    close();
+}
+
+File::File(File&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_handle = std::exchange(other.m_handle, nullptr);
+    }
+    return *this;
+}
+
+File File::open(std::string_view joinedPath, Access access) {
+    const std::wstring name = wideName(joinedPath);
+    // Nothing locked, as on POSIX: an open file may still be read, written and
+    // renamed by others. (Renaming over it still fails while it is open.)
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    DWORD desired = GENERIC_WRITE;
+    DWORD disposition = CREATE_ALWAYS;
+    DWORD flags = FILE_ATTRIBUTE_NORMAL;
+    switch (access) {
+        case Access::Read:
+            desired = GENERIC_READ;
+            disposition = OPEN_EXISTING;
+            break;
+        case Access::Write:
+            break;
+        case Access::WriteFresh: {
+            const DWORD attributes = attributesOf(name);
+            if (attributes != INVALID_FILE_ATTRIBUTES) {
+                // Should this fail, CREATE_NEW below refuses and says why.
+                removeEntry(name, attributes);
+            }
+            disposition = CREATE_NEW;
+            flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+            break;
+        }
+    }
+    File file;
+    HANDLE handle =
+        CreateFileW(name.c_str(), desired, kShare, nullptr, disposition, flags, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        file.m_handle = handle;
+    }
+    return file;
+}
+
+bool File::isOpen() const {
+    return m_handle != nullptr;
+}
+
+std::int64_t File::read(char* buffer, std::size_t size) {
+    if (m_handle == nullptr) {
+        return -1;
+    }
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(std::min(size, kMaxTransfer));
+    if (!ReadFile(static_cast<HANDLE>(m_handle), buffer, wanted, &got, nullptr)) {
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return static_cast<std::int64_t>(got);
+}
+
+bool File::write(const char* data, std::size_t size) {
+    if (m_handle == nullptr) {
+        return false;
+    }
+    while (size > 0) {
+        DWORD put = 0;
+        const auto chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
+        if (!WriteFile(static_cast<HANDLE>(m_handle), data, chunk, &put, nullptr) || put == 0) {
+            return false;
+        }
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+bool File::syncToDisk() {
+    return m_handle != nullptr && FlushFileBuffers(static_cast<HANDLE>(m_handle)) != 0;
+}
+
+bool File::close() {
+    if (m_handle == nullptr) {
+        return true;
+    }
+    return CloseHandle(static_cast<HANDLE>(std::exchange(m_handle, nullptr))) != 0;
+}
+
+bool replaceFile(std::string_view from, std::string_view to) {
+    // Write-through: the call returns once the new name is on the disk.
+    return MoveFileExW(wideName(from).c_str(), wideName(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool removeFile(std::string_view joinedPath) {
+    const std::wstring name = wideName(joinedPath);
+    const DWORD attributes = attributesOf(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return isMissing(GetLastError());
+    }
+    return removeEntry(name, attributes) || isMissing(GetLastError());
+}
+
+bool isReadOnly(std::string_view joinedPath) {
+    // A folder's read-only attribute only marks it as customised in Explorer.
+    const DWORD attributes = attributesOf(wideName(joinedPath));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool exists(std::string_view joinedPath) {
+    return attributesOf(wideName(joinedPath)) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool parentFolderExists(std::string_view joinedPath) {
+    const std::size_t slash = joinedPath.find_last_of("\\/");
+    if (slash == std::string_view::npos) {
+        // The current folder.
+        return true;
+    }
+    std::string_view folder = joinedPath.substr(0, slash);
+    // "C:" alone names the current folder of that drive, "" the current drive:
+    // keep the separator so that both name a root.
+    if (folder.empty() || folder.back() == ':') {
+        folder = joinedPath.substr(0, slash + 1);
+    }
+    const DWORD attributes = attributesOf(wideName(folder));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string programFolder() {
+    // The name may be longer than MAX_PATH: grow until it fits.
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < name.size()) {
+            name.resize(length);
+            break;
+        }
+        if (name.size() >= 32768) {
+            return {};
+        }
+        name.resize(name.size() * 2);
+    }
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) {
+        return {};
+    }
+    name.resize(slash);
+    return toUtf8(name);
+}
+
+}  // namespace platform

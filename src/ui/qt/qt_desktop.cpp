@@ -1,0 +1,117 @@
+#include "qt_desktop.h"
+
+#include "qt_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon toQt(wizard::BoxIcon icon) {
+    switch (icon) {
+        case wizard::BoxIcon::Question:
+            return QMessageBox::Question;
+        case wizard::BoxIcon::Warning:
+            return QMessageBox::Warning;
+        case wizard::BoxIcon::Error:
+            return QMessageBox::Critical;
+        case wizard::BoxIcon::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+QtWindow* QtDesktop::widgetOf(const wizard::Window& window) const {
+    const auto found = m_windows.find(&window);
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+QWidget* QtDesktop::boxParent(const wizard::Window& owner) const {
+    QtWindow* widget = widgetOf(owner);
+    if (widget != nullptr && widget->isVisible()) {
+        return widget;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    // No window is active while the system has yet to activate the one just
+    // shown: the box still sits on a window of ours on screen, not loose.
+    for (const auto& [window, shown] : m_windows) {
+        if (!shown.isNull() && shown->isVisible()) {
+            return shown.data();
+        }
+    }
+    return nullptr;
+}
+
+void QtDesktop::controlChanged(wizard::Window& window, std::string_view control) {
+    // A window not on screen yet draws all of its state when it is built.
+    if (QtWindow* widget = widgetOf(window)) {
+        widget->sync(control);
+    }
+}
+
+wizard::BoxAnswer QtDesktop::showMessage(wizard::Window& owner, const wizard::Message& message) {
+    QMessageBox box(toQt(message.icon), QString::fromStdString(message.title),
+                    QString::fromStdString(message.prompt), QMessageBox::NoButton,
+                    boxParent(owner));
+    if (message.buttons == wizard::BoxButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return wizard::BoxAnswer::Yes;
+        case QMessageBox::No:
+            return wizard::BoxAnswer::No;
+        default:
+            return wizard::BoxAnswer::Ok;
+    }
+}
+
+std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const std::string& prompt) {
+    // Nothing is preselected: the picker starts from the user's home, not from
+    // wherever the program happened to be started.
+    const QString folder = QFileDialog::getExistingDirectory(
+        widgetOf(owner), QString::fromStdString(prompt), QDir::homePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder.toStdString();
+}
+
+void QtDesktop::openWindow(std::unique_ptr<wizard::Window> window) {
+    const wizard::Window* key = window.get();
+    auto* widget = new QtWindow(std::move(window));
+    m_windows[key] = widget;
+    widget->showCentred();
+}
+
+void QtDesktop::closeWindow(wizard::Window& window) {
+    // Qt deletes the window, and the wizard's with it, once the handler that
+    // closed it has returned.
+    if (QtWindow* widget = widgetOf(window)) {
+        m_windows.erase(&window);
+        widget->closeFromWizard();
+    }
+}
+
+void QtDesktop::endProgramNow() {
+    std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QPointer>
+
+#include <map>
+
+class QWidget;
+
+namespace ui {
+
+class QtWindow;
+
+// The wizard's desktop in Qt: each wizard window becomes a QtWindow, boxes are
+// Qt's message boxes, the picker Qt's folder dialog. Tests override the boxes,
+// the picker and the end of the program and keep the windows real.
+class QtDesktop : public wizard::Desktop {
+  public:
+    void controlChanged(wizard::Window& window, std::string_view control) override;
+    wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner,
+                                          const std::string& prompt) override;
+    void openWindow(std::unique_ptr<wizard::Window> window) override;
+    void closeWindow(wizard::Window& window) override;
+    void endProgramNow() override;
+
+    // The Qt window that draws `window`; null while it is not on screen (the
+    // paint shop while it loads).
+    QtWindow* widgetOf(const wizard::Window& window) const;
+    // The window a box of `owner` belongs to: its own once shown, else the
+    // window the user is looking at, else one of ours on screen.
+    QWidget* boxParent(const wizard::Window& owner) const;
+
+  private:
+    std::map<const wizard::Window*, QPointer<QtWindow>> m_windows;
+};
+
+}  // namespace ui

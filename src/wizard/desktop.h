@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wizard {
+
+class Window;
+
+enum class BoxIcon { Question, Warning, Error, Information };
+enum class BoxButtons { Ok, YesNo };  // the first button is the default
+enum class BoxAnswer { Ok, Yes, No };
+
+struct Message {
+    std::string prompt;
+    std::string title;
+    BoxIcon icon = BoxIcon::Information;
+    BoxButtons buttons = BoxButtons::Ok;
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// Everything the wizard's windows ask of the outside: a front end that draws
+// them, the system's boxes and folder picker, and the end of the program. Tests
+// hand in one that answers in place of the user.
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+
+    // The state of one control of `window` has changed: draw it anew.
+    virtual void controlChanged(Window& window, std::string_view control) = 0;
+    // A modal box owned by the window on screen; the answer of its buttons.
+    virtual BoxAnswer showMessage(Window& owner, const Message& message) = 0;
+    // A modal picker of folders titled with `prompt`: the full path of the
+    // confirmed folder, or nothing on cancel.
+    virtual std::optional<std::string> pickFolder(Window& owner, const std::string& prompt) = 0;
+    // Takes the window over and shows it, centred, without waiting.
+    virtual void openWindow(std::unique_ptr<Window> window) = 0;
+    // `window` has run its Unload and goes: take it off the screen. It is
+    // destroyed only once the handler that closed it has returned; the program
+    // ends when no window is left.
+    virtual void closeWindow(Window& window) = 0;
+    // Ends the program at once: no window closes, nothing is saved. A test's
+    // desktop only records it, so callers stop by themselves after calling it.
+    virtual void endProgramNow() = 0;
+};
+
+}  // namespace wizard

@@ -1,0 +1,321 @@
+#include "paint_shop_window.h"
+
+#include "colour_file_rewriter.h"
+#include "paint_job.h"
+#include "vehicle_list.h"
+
+namespace wizard {
+
+namespace {
+
+// clang-format off
+constexpr ControlSpec kControls[] = {
+    {.name = "картинка_лого_покраска", .kind = Kind::Picture, .caption = "", .tooltip = "",
+     .box = {0, 0, 7260, 1005}, .tabIndex = -1},
+    {.name = "Combo1", .kind = Kind::List, .caption = "",
+     .tooltip = "Тут показывается транспортное средство, выбранное для покраски",
+     .box = {3840, 1080, 1455, 315}, .tabIndex = 2},
+    {.name = "Label1", .kind = Kind::Label, .caption = "Выбери транспортное средство для покраски",
+     .tooltip = "", .box = {120, 1200, 3510, 195}, .tabIndex = -1},
+    {.name = "Label2", .kind = Kind::Label, .caption = "Цвет 1 (главный)", .tooltip = "",
+     .box = {810, 1560, 1290, 195}, .tabIndex = -1, .align = Align::Centre},
+    {.name = "Label3", .kind = Kind::Label, .caption = "Цвет 2 (второстепенный)", .tooltip = "",
+     .box = {4695, 1560, 1920, 195}, .tabIndex = -1, .align = Align::Centre},
+    {.name = "комбо_цвет1", .kind = Kind::List, .caption = "",
+     .tooltip = "Первый цвет раскраски видно тут", .box = {120, 1920, 3015, 315}, .tabIndex = 4,
+     .enabled = false},
+    {.name = "комбо_цвет2", .kind = Kind::List, .caption = "",
+     .tooltip = "Второй цвет раскраски видно тут", .box = {4080, 1920, 3015, 315}, .tabIndex = 5,
+     .enabled = false},
+    {.name = "комбо_оттенки1", .kind = Kind::List, .caption = "",
+     .tooltip = "Оттенки первого цвета отображаются здесь", .box = {120, 2400, 3015, 315},
+     .tabIndex = 6, .enabled = false},
+    {.name = "комбо_оттенки2", .kind = Kind::List, .caption = "",
+     .tooltip = "Оттенки второго цвета отображаются здесь", .box = {4080, 2400, 3015, 315},
+     .tabIndex = 7, .enabled = false},
+    {.name = "Label4", .kind = Kind::Label,
+     .caption = "Варианты раскрасок выбранного транспортного средства", .tooltip = "",
+     .box = {120, 2880, 6975, 255}, .tabIndex = -1},
+    {.name = "метка_что_выходит", .kind = Kind::Summary, .caption = core::kNoVariantYet,
+     .tooltip = "Если хочешь узнать, какие варианты раскрасок ты смастерил, - смотри сюда",
+     .box = {120, 3360, 6975, 615}, .tabIndex = 8},
+    {.name = "Line1", .kind = Kind::Line, .caption = "", .tooltip = "",
+     .box = {0, 4320, 7200, 0}, .tabIndex = -1, .lineColour = LineColour::InactiveTitleBar},
+    {.name = "Line2", .kind = Kind::Line, .caption = "", .tooltip = "",
+     .box = {0, 4330, 7320, 0}, .tabIndex = -1, .lineColour = LineColour::WindowBackground},
+    {.name = "кнопка_отменить", .kind = Kind::Button, .caption = "Выйти",
+     .tooltip = "Выйти, не применяя раскраски", .box = {480, 4440, 1215, 375}, .tabIndex = 0},
+    {.name = "кнопка_применить", .kind = Kind::Button, .caption = "Применить раскраски",
+     .tooltip = "Перекрасить выбранное транспортное средство", .box = {1680, 4440, 1935, 375},
+     .tabIndex = 1},
+    {.name = "кнопка_след_раскраска", .kind = Kind::Button,
+     .caption = "Создать следующий вариант раскраски >", .tooltip = "Создать следующую расраску",
+     .box = {3600, 4440, 3495, 375}, .tabIndex = 3},
+    // The working store: never shown, never reached by the keyboard.
+    {.name = "рамка_невидимка", .kind = Kind::Frame, .caption = "", .tooltip = "",
+     .box = {6960, 1080, 7215, 255}, .tabIndex = -1, .visible = false},
+    {.name = "txt_rezultat", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {120, 120, 6975, 285}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "txt_car", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {120, 480, 855, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "тхт_цвет1", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {1080, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "тхт_цвет2", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {1560, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "txt_path_to_file", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {120, 960, 6975, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "txt_path_to_GTA", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {120, 1440, 6975, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+};
+// clang-format on
+
+const Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
+                        BoxIcon::Warning, BoxButtons::Ok};
+const Message kNoShade{"Не выбран один из оттенков!", "А оттенок кто будет выбирать?",
+                       BoxIcon::Warning, BoxButtons::Ok};
+
+}  // namespace
+
+const WindowSpec kPaintShopWindow{
+    .name = "форма_покраски",
+    .title = "Цех покраски",
+    .width = 7230,
+    .height = 4875,
+    .controls = kControls,
+    .focus = "кнопка_отменить",
+};
+
+форма_покраски::форма_покраски(Desktop& desktop, std::string programFolder)
+    : Window(desktop, kPaintShopWindow), m_programFolder(std::move(programFolder)) {}
+
+void форма_покраски::setPaths(const std::string& colourFile, const std::string& gameFolder) {
+    setText("txt_path_to_file", colourFile);
+    setText("txt_path_to_GTA", gameFolder);
+}
+
+void форма_покраски::onClick(std::string_view control) {
+    if (control == "кнопка_отменить") {
+        кнопка_отменить_Click();
+    } else if (control == "кнопка_применить") {
+        кнопка_применить_Click();
+    } else if (control == "кнопка_след_раскраска") {
+        кнопка_след_раскраска_Click();
+    }
+}
+
+void форма_покраски::onPick(std::string_view control) {
+    if (control == "Combo1") {
+        Combo1_Click();
+    } else if (control == "комбо_цвет1") {
+        комбо_цвет1_Click();
+    } else if (control == "комбо_цвет2") {
+        комбо_цвет2_Click();
+    } else if (control == "комбо_оттенки1") {
+        комбо_оттенки1_Click();
+    } else if (control == "комбо_оттенки2") {
+        комбо_оттенки2_Click();
+    }
+}
+
+void форма_покраски::Combo1_Click() {
+    const std::string name = text("Combo1");
+    if (!name.empty()) {
+        setEnabled("комбо_цвет1", true);
+        setEnabled("комбо_цвет2", true);
+    }
+    setText("txt_car", core::vehicleToken(name));
+}
+
+форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
+    if (welcomeOptions.viceCity && !LoadCarlistVC()) {
+        return LoadOutcome::ProgramEnded;
+    }
+    if (welcomeOptions.gta3 && !LoadCarlistGTA3()) {
+        return LoadOutcome::ProgramEnded;
+    }
+    return LoadOutcome::Loaded;
+}
+
+bool форма_покраски::LoadCarlistVC() {
+    return LoadCarlist(files::Game::ViceCity);
+}
+
+bool форма_покраски::LoadCarlistGTA3() {
+    return LoadCarlist(files::Game::Gta3);
+}
+
+// False when the program has been ended; an unreadable list only stops loading.
+bool форма_покраски::LoadCarlist(files::Game game) {
+    const files::VehicleListResult read = files::readVehicleList(
+        m_programFolder, game, [this](const std::string& name) { addItem("Combo1", name); });
+    if (read == files::VehicleListResult::Missing) {
+        desktop().showMessage(
+            *this,
+            {"Не найден необходимый для работы мастера файл carlist_GTA_three.cfg (или "
+             "carlist_VC.cfg), который должен находиться в каталоге программы и содержать в себе "
+             "список всего транспорта Vice City. Поэтому, чтобы мастер заработал, тебе придётся "
+             "создать такой файл или переустановить прогу, а сейчас мастер аварийно закрывается!",
+             "А carlist'a-то и нету!", BoxIcon::Error, BoxButtons::Ok});
+        desktop().endProgramNow();
+        return false;
+    }
+    if (read == files::VehicleListResult::Failed) {
+        return true;
+    }
+    active_colour_list = "комбо_цвет1";
+    FillColourList();
+    active_colour_list = "комбо_цвет2";
+    FillColourList();
+    variant_number = 1;
+    return true;
+}
+
+void форма_покраски::кнопка_отменить_Click() {
+    ConfirmCloseShop();
+}
+
+void форма_покраски::ConfirmCloseShop() {
+    const BoxAnswer answer = desktop().showMessage(
+        *this, {"Закрываем цех?", "Выходим?", BoxIcon::Question, BoxButtons::YesNo});
+    if (answer == BoxAnswer::Yes) {
+        close();
+    }
+}
+
+void форма_покраски::FillColourList() {
+    addItems(active_colour_list, core::colour_catalogue::entryTexts());
+}
+
+void форма_покраски::кнопка_применить_Click() {
+    if (!ValidateVariant()) {
+        return;
+    }
+    AddVariant();
+    switch (core::RewriteColourFile(text("txt_path_to_file"), text("txt_path_to_GTA"),
+                                    paint_job_vehicle, text("txt_rezultat"))) {
+        case core::RewriteResult::Success:
+            desktop().showMessage(*this,
+                                  {"Транспортное средство успешно перекрашено! Запускай игру и "
+                                   "смотри, что получилось! :)",
+                                   "Покраска завершена!", BoxIcon::Information, BoxButtons::Ok});
+            close();
+            break;
+        case core::RewriteResult::PathFailure:
+            desktop().showMessage(
+                *this,
+                {"Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
+                 "ПУТЬ НЕКОРРЕКТЕН!", BoxIcon::Error, BoxButtons::Ok});
+            close();
+            break;
+        case core::RewriteResult::OtherFailure:
+            desktop().showMessage(
+                *this, {"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
+                        "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!", BoxIcon::Error, BoxButtons::Ok});
+            break;
+    }
+}
+
+void форма_покраски::кнопка_след_раскраска_Click() {
+    if (!ValidateVariant()) {
+        return;
+    }
+    AddVariant();
+}
+
+void форма_покраски::комбо_оттенки1_Click() {
+    setText("тхт_цвет1", core::colourToken(text("комбо_оттенки1")));
+}
+
+void форма_покраски::комбо_оттенки2_Click() {
+    setText("тхт_цвет2", core::colourToken(text("комбо_оттенки2")));
+}
+
+void форма_покраски::комбо_цвет1_Click() {
+    ColourPicked("комбо_цвет1", "тхт_цвет1", "комбо_оттенки1", &форма_покраски::FillShadeList1);
+}
+
+void форма_покраски::FillShadeList1(core::ShadeRange range) {
+    FillShadeList("тхт_цвет1", "комбо_оттенки1", range);
+}
+
+void форма_покраски::ApplyBasicColour() {
+    const auto index = core::colour_catalogue::basicColourOf(text(active_colour_list));
+    if (!index) {
+        return;
+    }
+    setText(active_colour_box, core::colourToken(*index));
+    clearItems(active_shade_list);
+    setEnabled(active_shade_list, false);
+}
+
+void форма_покраски::комбо_цвет2_Click() {
+    ColourPicked("комбо_цвет2", "тхт_цвет2", "комбо_оттенки2", &форма_покраски::FillShadeList2);
+}
+
+void форма_покраски::ColourPicked(const char* colourList, const char* colourBox,
+                                  const char* shadeList,
+                                  void (форма_покраски::*fillShadeList)(core::ShadeRange)) {
+    active_colour_list = colourList;
+    active_colour_box = colourBox;
+    active_shade_list = shadeList;
+    ApplyBasicColour();
+    if (const auto range = core::colour_catalogue::shadeGroupOf(text(colourList))) {
+        (this->*fillShadeList)(*range);
+    }
+}
+
+void форма_покраски::FillShadeList2(core::ShadeRange range) {
+    FillShadeList("тхт_цвет2", "комбо_оттенки2", range);
+}
+
+void форма_покраски::FillShadeList(const char* colourBox, const char* shadeList,
+                                   core::ShadeRange range) {
+    setText(colourBox, "");
+    setEnabled(shadeList, true);
+    clearItems(shadeList);
+    addItems(shadeList, core::colour_catalogue::shadeTexts(range));
+}
+
+bool форма_покраски::ValidateVariant() {
+    core::VariantChoice choice;
+    choice.colour1 = text("комбо_цвет1");
+    choice.colour2 = text("комбо_цвет2");
+    choice.shade1Enabled = enabled("комбо_оттенки1");
+    choice.shade1 = text("комбо_оттенки1");
+    choice.shade2Enabled = enabled("комбо_оттенки2");
+    choice.shade2 = text("комбо_оттенки2");
+    switch (core::ValidateVariant(choice)) {
+        case core::VariantWarning::NoColour:
+            desktop().showMessage(*this, kNoColour);
+            return false;
+        case core::VariantWarning::NoShade:
+            desktop().showMessage(*this, kNoShade);
+            return false;
+        case core::VariantWarning::None:
+            break;
+    }
+    return true;
+}
+
+void форма_покраски::AddVariant() {
+    core::PaintJob job;
+    job.vehicleToken = text("txt_car");
+    job.colourToken1 = text("тхт_цвет1");
+    job.colourToken2 = text("тхт_цвет2");
+    job.line = text("txt_rezultat");
+    job.summary = text("метка_что_выходит");
+    job.variantNumber = variant_number;
+    job.vehicle = paint_job_vehicle;
+
+    core::VariantChoice choice;
+    choice.colour1 = text("комбо_цвет1");
+    choice.colour2 = text("комбо_цвет2");
+    core::AddVariant(job, choice, text("Combo1"));
+
+    setText("txt_rezultat", job.line);
+    setText("метка_что_выходит", job.summary);
+    variant_number = job.variantNumber;
+    paint_job_vehicle = job.vehicle;
+}
+
+}  // namespace wizard

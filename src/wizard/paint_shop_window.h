@@ -1,0 +1,69 @@
+#pragma once
+
+#include "colour_catalogue.h"
+#include "program_folder.h"
+#include "settings_files.h"
+#include "window.h"
+
+#include <cstdint>
+#include <string>
+
+namespace wizard {
+
+extern const WindowSpec kPaintShopWindow;
+
+// The paint shop: a vehicle, two colour slots with their shades, the variants
+// built so far, and the commands that add a variant or apply the paint job. The
+// working store is a hidden frame of text boxes, as the table has it.
+class форма_покраски final : public Window {
+  public:
+    enum class LoadOutcome { Loaded, ProgramEnded };
+
+    форма_покраски(Desktop& desktop, std::string programFolder);
+
+    // Fills the lists for the game the welcome window's options name. Ends the
+    // program when that game's vehicle list is missing.
+    LoadOutcome Load(const files::GameChoice& welcomeOptions);
+    // The colour file and the game folder, handed over by the welcome window.
+    void setPaths(const std::string& colourFile, const std::string& gameFolder);
+
+  protected:
+    void onClick(std::string_view control) override;
+    void onPick(std::string_view control) override;
+
+  private:
+    void Combo1_Click();
+    bool LoadCarlistVC();
+    bool LoadCarlistGTA3();
+    bool LoadCarlist(files::Game game);
+    void кнопка_отменить_Click();
+    void ConfirmCloseShop();
+    void FillColourList();
+    void кнопка_применить_Click();
+    void кнопка_след_раскраска_Click();
+    void комбо_оттенки1_Click();
+    void комбо_оттенки2_Click();
+    void комбо_цвет1_Click();
+    void FillShadeList1(core::ShadeRange range);
+    void ApplyBasicColour();
+    void комбо_цвет2_Click();
+    void FillShadeList2(core::ShadeRange range);
+
+    // Both colour lists' Click: the slot's controls, then its shade-list filler.
+    void ColourPicked(const char* colourList, const char* colourBox, const char* shadeList,
+                      void (форма_покраски::*fillShadeList)(core::ShadeRange));
+    bool ValidateVariant();
+    void AddVariant();
+    void FillShadeList(const char* colourBox, const char* shadeList, core::ShadeRange range);
+
+    const std::string m_programFolder;
+
+    // The slot a colour pick works on: a colour list, its token box, its shade list.
+    const char* active_colour_list = nullptr;
+    const char* active_colour_box = nullptr;
+    const char* active_shade_list = nullptr;
+    std::int16_t variant_number = 0;
+    std::string paint_job_vehicle;
+};
+
+}  // namespace wizard

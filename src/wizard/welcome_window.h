@@ -1,0 +1,40 @@
+#pragma once
+
+#include "window.h"
+
+#include <string>
+
+namespace wizard {
+
+inline constexpr char kNoGameFolder[] = "ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН";
+
+extern const WindowSpec kWelcomeWindow;
+
+// The welcome window: which game, where its folder is, and the hand-over to the
+// paint shop.
+class форма_Привет final : public Window {
+  public:
+    форма_Привет(Desktop& desktop, std::string programFolder);
+
+    // Shows the folder picker; the confirmed folder, or on cancel the last one.
+    std::string BrowseForFolder(const std::string& sPrompt);
+    // Restores the game choice and that game's folder; runs once, before showing.
+    void Load();
+
+  protected:
+    void onClick(std::string_view control) override;
+    void Unload() override;
+
+  private:
+    void кнопка_выбери_путь_к_карколсу_Click();
+    void кнопка_выход_Click();
+    void кнопка_продолжить_Click();
+    void оптион_вайс_сити_Click();
+    void LoadGamePath(const std::string& gameFolderFile);
+    void оптион_гта_3_Click();
+
+    const std::string m_programFolder;
+    std::string path_to_game;
+};
+
+}  // namespace wizard

@@ -1,0 +1,135 @@
+#include "window.h"
+
+#include <cstdlib>
+
+namespace wizard {
+
+Window::Window(Desktop& desktop, const WindowSpec& spec) : m_desktop(desktop), m_spec(spec) {
+    m_states.reserve(spec.controls.size());
+    for (const ControlSpec& row : spec.controls) {
+        ControlState state;
+        state.text = row.caption;
+        state.enabled = row.enabled;
+        state.visible = row.visible;
+        state.checked = row.checked;
+        m_states.push_back(std::move(state));
+    }
+}
+
+std::size_t Window::row(std::string_view name) const {
+    for (std::size_t i = 0; i < m_spec.controls.size(); ++i) {
+        if (name == m_spec.controls[i].name) {
+            return i;
+        }
+    }
+    // Names come from the tables and the handlers written against them: a name
+    // that is not there is a fault of the program itself.
+    std::abort();
+}
+
+const ControlSpec& Window::control(std::string_view name) const {
+    return m_spec.controls[row(name)];
+}
+
+const ControlState& Window::state(std::string_view name) const {
+    return m_states[row(name)];
+}
+
+void Window::click(std::string_view control) {
+    if (!m_open) {
+        return;
+    }
+    const ControlSpec& spec = m_spec.controls[row(control)];
+    if (spec.kind == Kind::Option) {
+        if (checked(control)) {
+            return;
+        }
+        // One group a window: pressing one option releases the others.
+        for (const ControlSpec& other : m_spec.controls) {
+            if (other.kind == Kind::Option && control != other.name) {
+                setChecked(other.name, false);
+            }
+        }
+        setChecked(control, true);
+    }
+    onClick(control);
+}
+
+void Window::pick(std::string_view control, int row) {
+    if (!m_open) {
+        return;
+    }
+    ControlState& list = mutableState(control);
+    if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) {
+        return;
+    }
+    list.selected = row;
+    list.text = list.items[static_cast<std::size_t>(row)];
+    changed(control);
+    onPick(control);
+}
+
+void Window::edit(std::string_view control, std::string text) {
+    ControlState& box = mutableState(control);
+    if (box.text == text) {
+        return;
+    }
+    box.text = std::move(text);
+    changed(control);
+}
+
+void Window::closeByUser() {
+    close();
+}
+
+void Window::close() {
+    if (!m_open) {
+        return;
+    }
+    m_open = false;
+    Unload();
+    m_desktop.closeWindow(*this);
+}
+
+void Window::setText(std::string_view control, std::string text) {
+    ControlState& state = mutableState(control);
+    state.text = std::move(text);
+    changed(control);
+}
+
+void Window::setEnabled(std::string_view control, bool enabled) {
+    ControlState& state = mutableState(control);
+    if (state.enabled != enabled) {
+        state.enabled = enabled;
+        changed(control);
+    }
+}
+
+void Window::setChecked(std::string_view control, bool checked) {
+    ControlState& state = mutableState(control);
+    if (state.checked != checked) {
+        state.checked = checked;
+        changed(control);
+    }
+}
+
+void Window::clearItems(std::string_view control) {
+    ControlState& list = mutableState(control);
+    list.items.clear();
+    list.selected = -1;
+    list.text.clear();
+    changed(control);
+}
+
+void Window::addItems(std::string_view control, const std::vector<std::string>& items) {
+    ControlState& list = mutableState(control);
+    list.items.insert(list.items.end(), items.begin(), items.end());
+    changed(control);
+}
+
+void Window::addItem(std::string_view control, const std::string& item) {
+    mutableState(control).items.push_back(item);
+    changed(control);
+}
+
+}  // namespace wizard

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wizard {
+
+// What a control is; each front end has its own native control for each kind.
+enum class Kind {
+    Picture,  // the banner, stretched to its box
+    Label,    // a static text
+    TextBox,  // a single-line edit box
+    Button,   // a command button; Enter presses it while it has the focus
+    Option,   // an option drawn as a push button that stays pressed, one group per window
+    List,     // a drop-down list that takes no typing
+    Summary,  // a read-only multi-line text with a vertical scroll bar
+    Line,     // a one-pixel horizontal line in a system colour
+    Frame,    // an invisible frame that holds other controls
+};
+
+enum class Align { Left, Centre };
+// The greeting has a font of its own; every other control the interface font.
+enum class FontRole { Interface, Greeting };
+enum class LineColour { None, InactiveTitleBar, WindowBackground };
+
+// Places in twips, 1440 to the inch, from the top left of the client area or of
+// the frame that holds the control. A line's height is 0: it is one pixel.
+struct Box {
+    int left;
+    int top;
+    int width;
+    int height;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// One row of a window's control table.
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* caption;  // the text shown at start
+    const char* tooltip;
+    Box box;
+    int tabIndex;  // place in the tab order; -1 for controls that Tab never reaches
+    bool enabled = true;
+    bool visible = true;
+    const char* frame = nullptr;  // the frame that holds it
+    Align align = Align::Left;
+    bool wraps = false;  // a paragraph, wrapped in its box
+    FontRole font = FontRole::Interface;
+    LineColour lineColour = LineColour::None;
+    bool checked = false;  // an option pressed at start
+};
+
+struct WindowSpec {
+    const char* name;
+    const char* title;
+    int width;   // client area, twips
+    int height;  // client area, twips
+    std::span<const ControlSpec> controls;
+    const char* focus;  // the control that has the focus when the window shows
+};
+
+// What a control shows now.
+struct ControlState {
+    std::string text;                // caption or text; a list's is its picked item's
+    std::vector<std::string> items;  // a list's items
+    int selected = -1;               // a list's picked item, -1 for none
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;  // an option
+};
+
+// A window of the wizard without a toolkit: its control table, the state of
+// every control, and the events a front end forwards. Every change of state is
+// told to the desktop, which draws it.
+class Window {
+  public:
+    Window(Desktop& desktop, const WindowSpec& spec);
+    virtual ~Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const WindowSpec& spec() const { return m_spec; }
+    const char* name() const { return m_spec.name; }
+    const ControlSpec& control(std::string_view name) const;
+    const ControlState& state(std::string_view name) const;
+    const ControlState& state(std::size_t row) const { return m_states[row]; }
+    // What the control shows: a list's picked item, else its text.
+    const std::string& text(std::string_view name) const { return state(name).text; }
+    bool isOpen() const { return m_open; }
+
+    // The user's doings, forwarded by the front end.
+    // A button's press; an option's press, which selects it, and runs its Click
+    // only when it was not selected already.
+    void click(std::string_view control);
+    // A pick of the list's item at `row` with the mouse or the keyboard.
+    void pick(std::string_view control, int row);
+    // The user has changed the text of a text box.
+    void edit(std::string_view control, std::string text);
+    // The title bar's close box: the window closes without asking.
+    void closeByUser();
+
+  protected:
+    virtual void onClick(std::string_view /*control*/) {}
+    virtual void onPick(std::string_view /*control*/) {}
+    virtual void Unload() {}
+
+    Desktop& desktop() { return m_desktop; }
+    // Runs Unload, then the window goes.
+    void close();
+
+    void setText(std::string_view control, std::string text);
+    void setEnabled(std::string_view control, bool enabled);
+    void setChecked(std::string_view control, bool checked);
+    // Empties a list, which leaves nothing picked and its text empty.
+    void clearItems(std::string_view control);
+    // Adds items and leaves the pick as it was.
+    void addItems(std::string_view control, const std::vector<std::string>& items);
+    void addItem(std::string_view control, const std::string& item);
+    bool checked(std::string_view control) const { return state(control).checked; }
+    bool enabled(std::string_view control) const { return state(control).enabled; }
+
+  private:
+    std::size_t row(std::string_view name) const;
+    ControlState& mutableState(std::string_view name) { return m_states[row(name)]; }
+    void changed(std::string_view control) { m_desktop.controlChanged(*this, control); }
+
+    Desktop& m_desktop;
+    const WindowSpec& m_spec;
+    std::vector<ControlState> m_states;  // one a row of the table
+    bool m_open = true;
+};
+
+}  // namespace wizard

@@ -1,0 +1,25 @@
+# Fails when a layer below the front ends includes a toolkit's or the system's
+# headers: only src/platform/windows.cpp may speak to Win32, and nothing below
+# src/ui may see Qt.
+#   cmake -DSOURCE_DIR=<repository> -P check_includes.cmake
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>\"]*|win(dows|base|user|gdi|error|nls|reg|nt|def|ioctl|ver|codec)\\.h|shlobj\\.h|shellapi\\.h|shobjidl\\.h|commctrl\\.h|objbase\\.h|ole2\\.h|wincodec\\.h|io\\.h)[>\"]")
+set(offences "")
+foreach(layer platform core files wizard)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/src/platform/windows\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS "${source}" lines REGEX "#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "${forbidden}")
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        string(APPEND offences "  ${shown}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "toolkit or system headers below the front ends:\n${offences}")
+endif()
+message(STATUS "platform, core, files and wizard include no Qt or Win32 header")

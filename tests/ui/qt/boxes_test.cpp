@@ -1,0 +1,228 @@
+#include "ui_test.h"
+
+#include "paint_shop_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+using namespace test;
+
+namespace {
+
+// Waits in the event loop of the next modal dialog of type D, hands it to
+// `answer` to look at and to close, and leaves any other dialog alone. Not a
+// timeout: the timer only gives the dialog's own loop a turn.
+template <typename D>
+class DialogAnswerer {
+  public:
+    explicit DialogAnswerer(std::function<void(D*)> answer) : m_answer(std::move(answer)) {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            m_timer.stop();
+            ++m_answered;
+            m_answer(dialog);
+        });
+        m_timer.start();
+    }
+
+    int answered() const { return m_answered; }
+
+  private:
+    std::function<void(D*)> m_answer;
+    QTimer m_timer;
+    int m_answered = 0;
+};
+
+// How the user leaves a box.
+enum class Leave { Yes, No, Ok, Enter, Escape };
+
+struct BoxCase {
+    const char* name;
+    wizard::Message message;
+    Leave leave;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    // NoButton where the box sets none: Qt then takes its only button for Escape.
+    QMessageBox::StandardButton escapeButton;
+    wizard::BoxAnswer answer;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const wizard::Message kQuit{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
+                            wizard::BoxButtons::YesNo};
+const wizard::Message kNoPath{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
+                              wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
+const wizard::Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
+                                wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+const wizard::Message kWrongPath{
+    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
+    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
+const wizard::Message kDone{
+    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
+    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
+
+const QMessageBox::StandardButtons kYesNo = QMessageBox::Yes | QMessageBox::No;
+
+const BoxCase kBoxCases[] = {
+    {"QuestionYes", kQuit, Leave::Yes, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+     QMessageBox::No, wizard::BoxAnswer::Yes},
+    {"QuestionNo", kQuit, Leave::No, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+     QMessageBox::No, wizard::BoxAnswer::No},
+    {"QuestionEnterTakesYes", kQuit, Leave::Enter, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+     QMessageBox::No, wizard::BoxAnswer::Yes},
+    {"QuestionEscapeTakesNo", kQuit, Leave::Escape, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+     QMessageBox::No, wizard::BoxAnswer::No},
+    {"QuestionOk", kNoPath, Leave::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::NoButton, wizard::BoxAnswer::Ok},
+    {"WarningEnter", kNoColour, Leave::Enter, QMessageBox::Warning, QMessageBox::Ok,
+     QMessageBox::Ok, QMessageBox::NoButton, wizard::BoxAnswer::Ok},
+    {"ErrorEscape", kWrongPath, Leave::Escape, QMessageBox::Critical, QMessageBox::Ok,
+     QMessageBox::Ok, QMessageBox::NoButton, wizard::BoxAnswer::Ok},
+    {"InformationOk", kDone, Leave::Ok, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::NoButton, wizard::BoxAnswer::Ok},
+};
+
+void leave(QMessageBox* box, Leave how) {
+    switch (how) {
+        case Leave::Yes:
+            box->button(QMessageBox::Yes)->click();
+            break;
+        case Leave::No:
+            box->button(QMessageBox::No)->click();
+            break;
+        case Leave::Ok:
+            box->button(QMessageBox::Ok)->click();
+            break;
+        case Leave::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Leave::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+    }
+}
+
+class Boxes : public UiTest {
+  protected:
+    ui::QtDesktop real;
+};
+
+class EachBox : public Boxes, public ::testing::WithParamInterface<BoxCase> {};
+
+}  // namespace
+
+TEST_P(EachBox, IsQtsBoxWithTheIconButtonsAndTextsOnTheWindowOnScreen) {
+    const BoxCase& c = GetParam();
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer<QMessageBox> user([&](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->windowTitle(), QString::fromStdString(c.message.title));
+        EXPECT_EQ(box->text(), QString::fromStdString(c.message.prompt));
+        EXPECT_EQ(box->standardButtons(), c.buttons);
+        EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton));
+        EXPECT_EQ(box->escapeButton(), box->button(c.escapeButton));
+        EXPECT_EQ(box->parentWidget(), w);
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(w->isVisible());
+        leave(box, c.leave);
+    });
+    EXPECT_EQ(real.showMessage(w->window(), c.message), c.answer);
+    EXPECT_EQ(user.answered(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EachBox, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Boxes, TheExitButtonsBoxDecidesWhetherTheWindowCloses) {
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    auto* exit = control<QPushButton>(w, u"кнопка_выход"_s);
+    {
+        DialogAnswerer<QMessageBox> user([](QMessageBox* box) { leave(box, Leave::No); });
+        click(exit);
+        EXPECT_EQ(user.answered(), 1);
+    }
+    settle();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(test::exists(programFile("Version_of_GTA.ini")));
+    {
+        DialogAnswerer<QMessageBox> user([](QMessageBox* box) { leave(box, Leave::Enter); });
+        click(exit);
+        EXPECT_EQ(user.answered(), 1);
+    }
+    settle();
+    EXPECT_EQ(topLevel(u"форма_Привет"_s), nullptr);
+    EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "False\r\nFalse\r\n");
+}
+
+TEST_F(Boxes, ABoxOfAWindowNotYetOnScreenSitsOnTheOneThatIs) {
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    // The paint shop while it loads: the wizard has it, the screen does not yet.
+    wizard::форма_покраски loading(real, programFolder());
+    EXPECT_EQ(real.widgetOf(loading), nullptr);
+    DialogAnswerer<QMessageBox> user([&](QMessageBox* box) {
+        EXPECT_EQ(box->parentWidget(), w);
+        leave(box, Leave::Ok);
+    });
+    EXPECT_EQ(real.showMessage(loading, kNoColour), wizard::BoxAnswer::Ok);
+    EXPECT_EQ(user.answered(), 1);
+    w->close();
+}
+
+struct PickCase {
+    const char* name;
+    bool confirm;
+    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ThePicker : public Boxes, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(ThePicker, IsQtsFolderDialogFromHomeTitledWithThePrompt) {
+    TempFolder chosen;
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer<QFileDialog> user([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), u"Укажи, где у тебя установлена GTA");
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir::home().canonicalPath());
+        EXPECT_EQ(dialog->parentWidget(), w);
+        if (GetParam().confirm) {
+            dialog->setDirectory(QString::fromStdString(chosen.text()));
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    click(control<QPushButton>(w, u"кнопка_выбери_путь_к_карколсу"_s));
+    EXPECT_EQ(user.answered(), 1);
+    // A cancel before any pick leaves the box empty.
+    EXPECT_EQ(w->window().text("txt_path_to_file_privet"), GetParam().confirm ? chosen.text() : "");
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ThePicker,
+                         ::testing::Values(PickCase{"Confirmed", true},
+                                           PickCase{"Cancelled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

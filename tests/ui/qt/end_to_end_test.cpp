@@ -1,0 +1,82 @@
+#include "ui_test.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+using namespace test;
+
+namespace {
+
+// A piece of a real colour file: comments, tabs, CR LF, bytes of another code
+// page in a comment, and the vehicle's line among its neighbours.
+std::string colourFileWith(const std::string& infernusLine) {
+    return "# carcols.dat\r\n"
+           "col\r\n"
+           "0,0,0\t\t# 0 black\r\n"
+           "245,245,245\t# 1 white, \xe9\xe8\r\n"
+           "end\r\n"
+           "car\r\n"
+           "# name, colour pairs\r\n"
+           "idaho,\t4,1,\t123,1\r\n" +
+           infernusLine +
+           "\r\n"
+           "infernus2, 1,1\r\n"
+           "cheetah, 1,1,\t2,2\r\n"
+           "end\r\n";
+}
+
+QStringList openWindows() {
+    QStringList names;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName().startsWith(u"форма_"_s)) {
+            names.append(widget->objectName());
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+class EndToEnd : public UiTest {};
+
+TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
+    GameFolder game;
+    writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
+
+    QWidget* welcome = startProgram();
+    click(control<QPushButton>(welcome, u"оптион_вайс_сити"_s));
+    desktop.expectPick(game.gameFolder());
+    click(control<QPushButton>(welcome, u"кнопка_выбери_путь_к_карколсу"_s));
+    click(control<QPushButton>(welcome, u"кнопка_продолжить"_s));
+    settle();
+    EXPECT_EQ(openWindows(), QStringList{u"форма_покраски"_s});
+
+    QWidget* shop = topLevel(u"форма_покраски"_s);
+    ASSERT_NE(shop, nullptr);
+    pick(control<QComboBox>(shop, "Combo1"), "infernus");
+    pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Чёрный цвет"_s);
+    pick(control<QComboBox>(shop, u"комбо_цвет2"_s), u"Оттенки красного"_s);
+    pick(control<QComboBox>(shop, u"комбо_оттенки2"_s), "12");
+    desktop.expectBox(
+        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
+         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
+        wizard::BoxAnswer::Ok, [&] {
+            EXPECT_EQ(printable(readBytes(game.colourFile())),
+                      printable(colourFileWith("infernus,0,12,")));
+            EXPECT_TRUE(shop->isVisible());
+        });
+    click(control<QPushButton>(shop, u"кнопка_применить"_s));
+    settle();
+
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_EQ(printable(readBytes(game.colourFile())), printable(colourFileWith("infernus,0,12,")));
+    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    EXPECT_EQ(openWindows(), QStringList());
+    EXPECT_EQ(readBytes(programFile("Path_to_VC.ini")), game.gameFolder() + "\r\n");
+    EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "True\r\nFalse\r\n");
+    EXPECT_FALSE(test::exists(programFile("Path_to_GTA_3.ini")));
+}

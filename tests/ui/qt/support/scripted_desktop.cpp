@@ -1,0 +1,26 @@
+#include "scripted_desktop.h"
+
+#include "qt_window.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+wizard::BoxAnswer ScriptedDesktop::showMessage(wizard::Window& owner,
+                                               const wizard::Message& message) {
+    // The box a real desktop would show must have a window on screen to sit on.
+    QWidget* parent = boxParent(owner);
+    m_boxParents.emplace_back(parent);
+    EXPECT_TRUE(parent != nullptr && parent->isVisible())
+        << "box without a window on screen: " << describe(message);
+    return answerBox(message);
+}
+
+std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
+                                                       const std::string& prompt) {
+    const ui::QtWindow* widget = widgetOf(owner);
+    EXPECT_TRUE(widget != nullptr && widget->isVisible()) << "folder picker without an owner";
+    return answerPick(prompt);
+}
+
+}  // namespace test

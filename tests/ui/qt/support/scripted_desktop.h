@@ -1,0 +1,32 @@
+#pragma once
+
+#include "qt_desktop.h"
+#include "scripted_answers.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace test {
+
+// The real Qt desktop with the user's answers scripted: the windows are the
+// renderer's own, shown and driven as Qt windows, while every box and picker is
+// answered from the script without ever opening, so no test can wait on one.
+class ScriptedDesktop final : public ui::QtDesktop, public ScriptedAnswers {
+  public:
+    wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner,
+                                          const std::string& prompt) override;
+    void endProgramNow() override { m_ended = true; }
+
+    bool programEnded() const { return m_ended; }
+    // The window each box would have belonged to, in order; null where none.
+    const std::vector<QPointer<QWidget>>& boxParents() const { return m_boxParents; }
+
+  private:
+    std::vector<QPointer<QWidget>> m_boxParents;
+    bool m_ended = false;
+};
+
+}  // namespace test

@@ -1,0 +1,60 @@
+#include "headless_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace test {
+
+HeadlessDesktop::~HeadlessDesktop() = default;
+
+void HeadlessDesktop::controlChanged(wizard::Window& /*window*/, std::string_view /*control*/) {
+    ++m_changes;
+}
+
+wizard::BoxAnswer HeadlessDesktop::showMessage(wizard::Window& owner,
+                                               const wizard::Message& message) {
+    m_boxOwners.emplace_back(owner.name());
+    return answerBox(message);
+}
+
+std::optional<std::string> HeadlessDesktop::pickFolder(wizard::Window& owner,
+                                                       const std::string& prompt) {
+    EXPECT_EQ(window(owner.name()), &owner) << "folder picker of a window not on screen";
+    return answerPick(prompt);
+}
+
+void HeadlessDesktop::openWindow(std::unique_ptr<wizard::Window> window) {
+    EXPECT_TRUE(window->isOpen());
+    m_open.push_back(std::move(window));
+}
+
+void HeadlessDesktop::closeWindow(wizard::Window& window) {
+    const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                    [&](const auto& open) { return open.get() == &window; });
+    if (found == m_open.end()) {
+        // The paint shop closed before it was ever shown is simply dropped.
+        return;
+    }
+    m_closed.push_back(std::move(*found));
+    m_open.erase(found);
+}
+
+wizard::Window* HeadlessDesktop::window(std::string_view name) const {
+    for (const auto& open : m_open) {
+        if (name == open->name()) {
+            return open.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> HeadlessDesktop::openWindows() const {
+    std::vector<std::string> names;
+    for (const auto& open : m_open) {
+        names.emplace_back(open->name());
+    }
+    return names;
+}
+
+}  // namespace test

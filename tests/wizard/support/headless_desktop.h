@@ -1,0 +1,48 @@
+#pragma once
+
+#include "scripted_answers.h"
+#include "window.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+// The wizard's desktop without any toolkit: windows are kept as the wizard
+// hands them over, boxes and pickers are answered from the script. What a
+// front end would draw, the tests read from the windows' state.
+class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
+  public:
+    ~HeadlessDesktop() override;
+
+    void controlChanged(wizard::Window& window, std::string_view control) override;
+    wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner,
+                                          const std::string& prompt) override;
+    void openWindow(std::unique_ptr<wizard::Window> window) override;
+    void closeWindow(wizard::Window& window) override;
+    void endProgramNow() override { m_ended = true; }
+
+    // The open window of that name, or null.
+    wizard::Window* window(std::string_view name) const;
+    // The names of the open windows, in the order they were opened.
+    std::vector<std::string> openWindows() const;
+    bool programEnded() const { return m_ended; }
+    // How many times a control of an open window was told to be drawn anew.
+    int changes() const { return m_changes; }
+    // The window each box was shown for, in order.
+    const std::vector<std::string>& boxOwners() const { return m_boxOwners; }
+
+  private:
+    std::vector<std::unique_ptr<wizard::Window>> m_open;
+    // Closed windows live on until the test ends, as a front end keeps them
+    // until the handler that closed them has returned.
+    std::vector<std::unique_ptr<wizard::Window>> m_closed;
+    std::vector<std::string> m_boxOwners;
+    bool m_ended = false;
+    int m_changes = 0;
+};
+
+}  // namespace test

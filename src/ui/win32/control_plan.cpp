@@ -1,0 +1,127 @@
+#include "control_plan.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace ui::win32 {
+
+namespace {
+
+bool inHiddenFrame(const wizard::WindowSpec& window, const wizard::ControlSpec& spec) {
+    if (spec.kind == wizard::Kind::Frame) {
+        return true;
+    }
+    if (spec.frame == nullptr) {
+        return false;
+    }
+    for (const wizard::ControlSpec& row : window.controls) {
+        if (std::string_view(row.name) == spec.frame) {
+            return !row.visible;
+        }
+    }
+    return false;
+}
+
+void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
+    DWORD style = WS_CHILD;
+    DWORD exStyle = 0;
+    if (spec.visible) {
+        style |= WS_VISIBLE;
+    }
+    if (!spec.enabled) {
+        style |= WS_DISABLED;
+    }
+    if (spec.tabIndex >= 0) {
+        style |= WS_TABSTOP;
+    }
+    switch (spec.kind) {
+        case wizard::Kind::Picture:
+            plan.className = WC_STATICW;
+            style |= SS_OWNERDRAW;
+            break;
+        case wizard::Kind::Label:
+            plan.className = WC_STATICW;
+            style |= SS_NOPREFIX | (spec.align == wizard::Align::Centre ? SS_CENTER : SS_LEFT);
+            if (spec.font == wizard::FontRole::Greeting) {
+                style |= SS_CENTERIMAGE;  // one line, centred both ways
+            }
+            break;
+        case wizard::Kind::TextBox:
+            plan.className = WC_EDITW;
+            style |= ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case wizard::Kind::Button:
+            plan.className = WC_BUTTONW;
+            style |= BS_PUSHBUTTON;
+            break;
+        case wizard::Kind::Option:
+            // Not an auto radio button: the wizard decides which option is
+            // pressed, and a press on the pressed one changes nothing.
+            plan.className = WC_BUTTONW;
+            style |= BS_RADIOBUTTON | BS_PUSHLIKE;
+            break;
+        case wizard::Kind::List:
+            plan.className = WC_COMBOBOXW;
+            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+            break;
+        case wizard::Kind::Summary:
+            plan.className = WC_EDITW;
+            style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case wizard::Kind::Line:
+            plan.className = WC_STATICW;
+            break;
+        case wizard::Kind::Frame:
+            plan.className = WC_STATICW;
+            break;
+    }
+    plan.style = style;
+    plan.exStyle = exStyle;
+}
+
+}  // namespace
+
+std::vector<PlannedControl> planControls(const wizard::WindowSpec& window, UINT dpi) {
+    std::vector<PlannedControl> plans;
+    for (std::size_t row = 0; row < window.controls.size(); ++row) {
+        const wizard::ControlSpec& spec = window.controls[row];
+        if (inHiddenFrame(window, spec)) {
+            continue;
+        }
+        PlannedControl plan{};
+        plan.spec = &spec;
+        plan.row = row;
+        plan.id = kFirstControlId + static_cast<int>(row);
+        styleFor(spec, plan);
+        const wizard::Box& box = spec.box;
+        const int left = px(box.left, dpi);
+        const int top = px(box.top, dpi);
+        const int right = px(box.left + box.width, dpi);
+        // A line is one pixel, whatever the DPI.
+        const int bottom = box.height == 0 ? top + 1 : px(box.top + box.height, dpi);
+        plan.rect = {left, top, right, bottom};
+        plans.push_back(plan);
+    }
+    // Creation order is tab order.
+    std::stable_sort(plans.begin(), plans.end(), [](const auto& a, const auto& b) {
+        const int ta = a.spec->tabIndex < 0 ? 1 << 20 : a.spec->tabIndex;
+        const int tb = b.spec->tabIndex < 0 ? 1 << 20 : b.spec->tabIndex;
+        return ta < tb;
+    });
+    // The options form one group, which the arrow keys move in; every other
+    // control is a group of its own.
+    bool firstOption = true;
+    for (PlannedControl& plan : plans) {
+        const bool option = plan.spec->kind == wizard::Kind::Option;
+        if (!option || firstOption) {
+            plan.style |= WS_GROUP;
+        }
+        firstOption = firstOption && !option;
+    }
+    return plans;
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,276 @@
+#include "win32_desktop.h"
+
+#include "text.h"
+#include "win32_window.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ui::win32 {
+
+namespace {
+
+UINT boxStyle(const wizard::Message& message) {
+    UINT style = MB_DEFBUTTON1 | MB_SETFOREGROUND;
+    switch (message.icon) {
+        case wizard::BoxIcon::Question:
+            style |= MB_ICONQUESTION;
+            break;
+        case wizard::BoxIcon::Warning:
+            style |= MB_ICONWARNING;
+            break;
+        case wizard::BoxIcon::Error:
+            style |= MB_ICONERROR;
+            break;
+        case wizard::BoxIcon::Information:
+            style |= MB_ICONINFORMATION;
+            break;
+    }
+    style |= message.buttons == wizard::BoxButtons::YesNo ? MB_YESNO : MB_OK;
+    return style;
+}
+
+// The banner is the JPEG of the Qt program, kept in the resources and decoded
+// by the system's imaging component.
+HBITMAP decodeBanner(HINSTANCE instance) {
+    const HRSRC resource = FindResourceW(instance, L"BANNER", MAKEINTRESOURCEW(10));  // RT_RCDATA
+    const HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    const DWORD size = SizeofResource(instance, resource);
+    IWICImagingFactory* factory = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&factory)))) {
+        return nullptr;
+    }
+    HBITMAP bitmap = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    UINT width = 0;
+    UINT height = 0;
+    if (SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(
+            stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnLoad,
+                                                   &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+        SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                        nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&width, &height))) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = static_cast<LONG>(width);
+        info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* pixels = nullptr;
+        HDC screen = GetDC(nullptr);
+        bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        if (bitmap != nullptr &&
+            FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
+                                         static_cast<BYTE*>(pixels)))) {
+            DeleteObject(bitmap);
+            bitmap = nullptr;
+        }
+    }
+    for (IUnknown* object :
+         std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory}) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {
+    // The shell's picker and the imaging component are COM; both want a
+    // single-threaded apartment.
+    m_comReady =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+Win32Desktop::~Win32Desktop() {
+    m_windows.clear();
+    if (m_banner != nullptr) {
+        DeleteObject(m_banner);
+    }
+    if (m_comReady) {
+        CoUninitialize();
+    }
+}
+
+Win32Window* Win32Desktop::find(const wizard::Window& window) const {
+    for (const auto& each : m_windows) {
+        if (&each->window() == &window) {
+            return each.get();
+        }
+    }
+    return nullptr;
+}
+
+Win32Window* Win32Desktop::find(std::string_view name) const {
+    for (const auto& each : m_windows) {
+        if (each->window().isOpen() && name == each->window().name()) {
+            return each.get();
+        }
+    }
+    return nullptr;
+}
+
+HWND Win32Desktop::boxOwner(const wizard::Window& owner) const {
+    const Win32Window* window = find(owner);
+    if (window != nullptr && IsWindowVisible(window->hwnd())) {
+        return window->hwnd();
+    }
+    return GetActiveWindow();
+}
+
+HBITMAP Win32Desktop::banner() {
+    if (!m_bannerTried) {
+        m_bannerTried = true;
+        m_banner = decodeBanner(m_instance);
+    }
+    return m_banner;
+}
+
+void Win32Desktop::controlChanged(wizard::Window& window, std::string_view control) {
+    // A window not on screen yet draws all of its state when it is made.
+    if (Win32Window* native = find(window)) {
+        native->sync(control);
+    }
+}
+
+wizard::BoxAnswer Win32Desktop::showMessage(wizard::Window& owner, const wizard::Message& message) {
+    const std::wstring prompt = widen(message.prompt);
+    const std::wstring title = widen(message.title);
+    switch (MessageBoxW(boxOwner(owner), prompt.c_str(), title.c_str(), boxStyle(message))) {
+        case IDYES:
+            return wizard::BoxAnswer::Yes;
+        case IDNO:
+            return wizard::BoxAnswer::No;
+        default:
+            return wizard::BoxAnswer::Ok;
+    }
+}
+
+std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,
+                                                    const std::string& prompt) {
+    const std::wstring title = widen(prompt);
+    BROWSEINFOW info{};
+    info.hwndOwner = boxOwner(owner);
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+    if (item == nullptr) {
+        return std::nullopt;
+    }
+    // Folders deeper than MAX_PATH come back whole through the longer call.
+    std::wstring path(32768, L'\0');
+    const BOOL found =
+        SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
+    CoTaskMemFree(item);
+    if (!found) {
+        return std::nullopt;  // a place that is no folder of the file system
+    }
+    path.resize(wcslen(path.c_str()));
+    return narrow(path);
+}
+
+void Win32Desktop::openWindow(std::unique_ptr<wizard::Window> window) {
+    auto native = std::make_unique<Win32Window>(*this, std::move(window));
+    Win32Window* shown = native.get();
+    m_windows.push_back(std::move(native));
+    if (!shown->create()) {
+        // Without a window there is nothing the user could do with it.
+        endProgramNow();
+        return;
+    }
+    shown->showCentred();
+}
+
+void Win32Desktop::closeWindow(wizard::Window& window) {
+    if (Win32Window* native = find(window)) {
+        native->closeFromWizard();
+    }
+}
+
+void Win32Desktop::endProgramNow() {
+    std::_Exit(EXIT_FAILURE);
+}
+
+void Win32Desktop::forget(Win32Window* window) {
+    const auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                                    [&](const auto& each) { return each.get() == window; });
+    if (found == m_windows.end()) {
+        return;
+    }
+    // Deleting it is safe here: its window is being destroyed and gets no
+    // further message.
+    std::unique_ptr<Win32Window> gone = std::move(*found);
+    m_windows.erase(found);
+    if (m_windows.empty()) {
+        PostQuitMessage(0);
+    }
+}
+
+bool Win32Desktop::dispatchToDialog(MSG& message) {
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    for (const auto& window : m_windows) {
+        if (window->hwnd() != root || root == nullptr) {
+            continue;
+        }
+        // A multi-line edit closes its window on Escape under the dialog
+        // manager; here Escape closes nothing.
+        if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) &&
+            message.wParam == VK_ESCAPE) {
+            wchar_t className[16] = {};
+            GetClassNameW(message.hwnd, className, 16);
+            if (lstrcmpiW(className, L"Edit") == 0 &&
+                (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0) {
+                return true;
+            }
+        }
+        return IsDialogMessageW(root, &message) != 0;
+    }
+    return false;
+}
+
+void Win32Desktop::pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (!dispatchToDialog(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+int Win32Desktop::run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!dispatchToDialog(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace ui::win32 {
+
+class Win32Window;
+
+// The wizard's desktop on Windows: each wizard window becomes a Win32Window,
+// boxes are the system's message boxes, the picker the shell's. Tests override
+// the boxes, the picker and the end of the program, and keep the windows real.
+class Win32Desktop : public wizard::Desktop {
+  public:
+    explicit Win32Desktop(HINSTANCE instance);
+    ~Win32Desktop() override;
+    Win32Desktop(const Win32Desktop&) = delete;
+    Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+    void controlChanged(wizard::Window& window, std::string_view control) override;
+    wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner,
+                                          const std::string& prompt) override;
+    void openWindow(std::unique_ptr<wizard::Window> window) override;
+    void closeWindow(wizard::Window& window) override;
+    void endProgramNow() override;
+
+    // Runs the message loop until the last window has gone.
+    int run();
+    // Handles the messages waiting now, as the loop would, and returns.
+    void pump();
+
+    HINSTANCE instance() const { return m_instance; }
+    // The window drawing `window`, or null while it is not on screen.
+    Win32Window* find(const wizard::Window& window) const;
+    // The open window of that table name, or null.
+    Win32Window* find(std::string_view name) const;
+    // The window a box of `owner` belongs to: its own once shown, else the
+    // window the user is looking at.
+    HWND boxOwner(const wizard::Window& owner) const;
+    // The banner, decoded once.
+    HBITMAP banner();
+    // Called by a window as it is destroyed.
+    void forget(Win32Window* window);
+
+  private:
+    bool dispatchToDialog(MSG& message);
+
+    HINSTANCE m_instance;
+    std::vector<std::unique_ptr<Win32Window>> m_windows;
+    HBITMAP m_banner = nullptr;
+    bool m_bannerTried = false;
+    bool m_comReady = false;
+};
+
+}  // namespace ui::win32

@@ -1,0 +1,540 @@
+#include "win32_window.h"
+
+#include "text.h"
+#include "win32_desktop.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace ui::win32 {
+
+namespace {
+
+// Per-monitor DPI functions of Windows 10, looked up at run time so the program
+// also starts where they are missing.
+UINT dpiOfWindow(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow != nullptr && hwnd != nullptr) {
+        if (const UINT dpi = getDpiForWindow(hwnd); dpi != 0) {
+            return dpi;
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// The message font of the interface at `dpi`.
+LOGFONTW messageFont(UINT dpi) {
+    using ParametersForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto parametersForDpi =
+        reinterpret_cast<ParametersForDpiFn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (parametersForDpi != nullptr &&
+        parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+        return metrics.lfMessageFont;
+    }
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    const UINT systemDpi = dpiOfWindow(nullptr);
+    metrics.lfMessageFont.lfHeight =
+        MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi));
+    return metrics.lfMessageFont;
+}
+
+LOGFONTW greetingFont(UINT dpi) {
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(12, static_cast<int>(dpi), 72);
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    lstrcpynW(font.lfFaceName, L"Courier New", LF_FACESIZE);
+    return font;
+}
+
+std::wstring windowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Whether `text` in `font` fits a box of `room` pixels, wrapped or on one line.
+bool fits(HDC dc, HFONT font, const std::wstring& text, SIZE room, bool wraps) {
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT needed{0, 0, room.cx, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    return needed.right - needed.left <= room.cx && needed.bottom - needed.top <= room.cy;
+}
+
+}  // namespace
+
+Win32Window::Win32Window(Win32Desktop& desktop, std::unique_ptr<wizard::Window> window)
+    : m_desktop(desktop), m_window(std::move(window)) {}
+
+Win32Window::~Win32Window() {
+    if (m_hwnd != nullptr && IsWindow(m_hwnd)) {
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_hwnd);
+    }
+    for (Control& control : m_controls) {
+        if (control.font != nullptr) {
+            DeleteObject(control.font);
+        }
+    }
+    if (m_font != nullptr) {
+        DeleteObject(m_font);
+    }
+}
+
+RECT Win32Window::windowRect(int x, int y) const {
+    const wizard::WindowSpec& spec = m_window->spec();
+    RECT rect{0, 0, px(spec.width, m_dpi), px(spec.height, m_dpi)};
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, WS_EX_CONTROLPARENT, m_dpi)) {
+        AdjustWindowRectEx(&rect, style, FALSE, WS_EX_CONTROLPARENT);
+    }
+    OffsetRect(&rect, x - rect.left, y - rect.top);
+    return rect;
+}
+
+bool Win32Window::create() {
+    static const bool registered = [](HINSTANCE instance) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &Win32Window::windowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }(m_desktop.instance());
+    if (!registered) {
+        return false;
+    }
+    m_dpi = dpiOfWindow(nullptr);
+    const RECT rect = windowRect(0, 0);
+    const std::wstring title = widen(m_window->spec().title);
+    // Hidden until it is placed: the window is made at its size, then centred.
+    CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
+                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                    m_desktop.instance(), this);
+    return m_hwnd != nullptr;
+}
+
+void Win32Window::makeControls() {
+    m_dpi = dpiOfWindow(m_hwnd);
+    m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
+                                m_desktop.instance(), nullptr);
+    if (m_tooltip != nullptr) {
+        // Long tooltips wrap rather than run off the screen.
+        SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, px(6000, m_dpi));
+    }
+    for (const PlannedControl& plan : planControls(m_window->spec(), m_dpi)) {
+        Control control{plan};
+        const RECT& r = plan.rect;
+        int height = r.bottom - r.top;
+        if (plan.spec->kind == wizard::Kind::List) {
+            // A drop-down list is made with the height of its open list.
+            height += 8 * height;
+        }
+        const std::wstring caption =
+            plan.spec->kind == wizard::Kind::List ? std::wstring() : widen(plan.spec->caption);
+        control.hwnd = CreateWindowExW(plan.exStyle, plan.className, caption.c_str(), plan.style,
+                                       r.left, r.top, r.right - r.left, height, m_hwnd,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(plan.id)),
+                                       m_desktop.instance(), nullptr);
+        if (control.hwnd == nullptr) {
+            continue;
+        }
+        if (plan.spec->kind == wizard::Kind::List) {
+            SendMessageW(control.hwnd, CB_SETMINVISIBLE, 8, 0);
+        }
+        if (m_tooltip != nullptr && *plan.spec->tooltip != '\0') {
+            const std::wstring tip = widen(plan.spec->tooltip);
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof(tool);
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = m_hwnd;
+            tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd);
+            tool.lpszText = const_cast<LPWSTR>(tip.c_str());
+            SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        m_controls.push_back(control);
+    }
+    applyFonts();
+    for (std::size_t row = 0; row < m_window->spec().controls.size(); ++row) {
+        syncRow(row);
+    }
+}
+
+void Win32Window::placeControls() {
+    const std::vector<PlannedControl> plans = planControls(m_window->spec(), m_dpi);
+    for (Control& control : m_controls) {
+        for (const PlannedControl& plan : plans) {
+            if (plan.id == control.plan.id) {
+                control.plan = plan;
+            }
+        }
+        const RECT& r = control.plan.rect;
+        int height = r.bottom - r.top;
+        if (control.plan.spec->kind == wizard::Kind::List) {
+            height += 8 * height;
+        }
+        SetWindowPos(control.hwnd, nullptr, r.left, r.top, r.right - r.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    applyFonts();
+}
+
+void Win32Window::applyFonts() {
+    const HFONT oldFont = m_font;
+    LOGFONTW base = messageFont(m_dpi);
+    m_font = CreateFontIndirectW(&base);
+    HDC dc = GetDC(m_hwnd);
+    const int smallest = -MulDiv(6, static_cast<int>(m_dpi), 72);
+    for (Control& control : m_controls) {
+        const wizard::ControlSpec& spec = *control.plan.spec;
+        LOGFONTW logFont = spec.font == wizard::FontRole::Greeting ? greetingFont(m_dpi) : base;
+        HFONT font = CreateFontIndirectW(&logFont);
+        const bool captioned = spec.kind == wizard::Kind::Label ||
+                               spec.kind == wizard::Kind::Button ||
+                               spec.kind == wizard::Kind::Option;
+        if (captioned && *spec.caption != '\0') {
+            // Step the font down until the whole caption shows in its box.
+            const RECT& r = control.plan.rect;
+            SIZE room{r.right - r.left, r.bottom - r.top};
+            if (spec.kind != wizard::Kind::Label) {
+                // A push button's frame and margins.
+                room.cx -= MulDiv(8, static_cast<int>(m_dpi), 96);
+                room.cy -= MulDiv(4, static_cast<int>(m_dpi), 96);
+            }
+            const std::wstring caption = widen(spec.caption);
+            while (logFont.lfHeight < smallest && !fits(dc, font, caption, room, spec.wraps)) {
+                ++logFont.lfHeight;  // heights are negative: one pixel smaller
+                DeleteObject(font);
+                font = CreateFontIndirectW(&logFont);
+            }
+        }
+        SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (control.font != nullptr) {
+            DeleteObject(control.font);
+        }
+        control.font = font;
+        if (spec.kind == wizard::Kind::List) {
+            // The closed list keeps the height of its box.
+            RECT now{};
+            GetWindowRect(control.hwnd, &now);
+            const int wanted = control.plan.rect.bottom - control.plan.rect.top;
+            const LRESULT item =
+                SendMessageW(control.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            const int field = now.bottom - now.top;
+            if (item > 0 && field != wanted) {
+                SendMessageW(control.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                             std::max<LRESULT>(1, item + wanted - field));
+            }
+        }
+    }
+    ReleaseDC(m_hwnd, dc);
+    if (oldFont != nullptr) {
+        DeleteObject(oldFont);
+    }
+}
+
+HWND Win32Window::control(std::string_view name) const {
+    for (const Control& control : m_controls) {
+        if (name == control.plan.spec->name) {
+            return control.hwnd;
+        }
+    }
+    return nullptr;
+}
+
+Win32Window::Control* Win32Window::byId(int id) {
+    for (Control& control : m_controls) {
+        if (control.plan.id == id) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+Win32Window::Control* Win32Window::byHwnd(HWND hwnd) {
+    for (Control& control : m_controls) {
+        if (control.hwnd == hwnd) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+void Win32Window::sync(std::string_view name) {
+    const auto& rows = m_window->spec().controls;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (name == rows[row].name) {
+            syncRow(row);
+            return;
+        }
+    }
+}
+
+void Win32Window::syncRow(std::size_t row) {
+    Control* control = nullptr;
+    for (Control& each : m_controls) {
+        if (each.plan.row == row) {
+            control = &each;
+        }
+    }
+    if (control == nullptr) {
+        return;  // the working store is state only
+    }
+    const wizard::ControlState& state = m_window->state(row);
+    const HWND hwnd = control->hwnd;
+    m_syncing = true;
+    EnableWindow(hwnd, state.enabled ? TRUE : FALSE);
+    ShowWindow(hwnd, state.visible ? SW_SHOWNA : SW_HIDE);
+    switch (control->plan.spec->kind) {
+        case wizard::Kind::TextBox:
+        case wizard::Kind::Summary: {
+            const std::wstring text = widen(state.text);
+            if (windowText(hwnd) != text) {
+                SetWindowTextW(hwnd, text.c_str());
+            }
+            break;
+        }
+        case wizard::Kind::Option:
+            SendMessageW(hwnd, BM_SETCHECK, state.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case wizard::Kind::List: {
+            // Most changes add items at the end; anything else builds the list anew.
+            const auto count = static_cast<std::size_t>(SendMessageW(hwnd, CB_GETCOUNT, 0, 0));
+            bool prefix = count <= state.items.size();
+            for (std::size_t i = 0; prefix && i < count; ++i) {
+                const auto length = SendMessageW(hwnd, CB_GETLBTEXTLEN, i, 0);
+                std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
+                                  L'\0');
+                SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+                item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+                prefix = item == widen(state.items[i]);
+            }
+            std::size_t from = count;
+            if (!prefix) {
+                SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
+                from = 0;
+            }
+            for (std::size_t i = from; i < state.items.size(); ++i) {
+                const std::wstring item = widen(state.items[i]);
+                SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+            SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
+            break;
+        }
+        default:
+            break;
+    }
+    m_syncing = false;
+}
+
+void Win32Window::showCentred() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT rect = windowRect(0, 0);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    rect = windowRect(work.left + (work.right - work.left - width) / 2,
+                      work.top + (work.bottom - work.top - height) / 2);
+    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, width, height, SWP_NOZORDER);
+    ShowWindow(m_hwnd, SW_SHOW);
+    SetForegroundWindow(m_hwnd);
+    if (const HWND focus = control(m_window->spec().focus)) {
+        SetFocus(focus);
+        m_lastFocus = focus;
+    }
+}
+
+void Win32Window::closeFromWizard() {
+    m_closing = true;
+    ShowWindow(m_hwnd, SW_HIDE);
+    PostMessageW(m_hwnd, kDestroyLater, 0, 0);
+}
+
+void Win32Window::command(int id, int code) {
+    if (m_syncing || m_closing) {
+        return;
+    }
+    if (id == IDOK) {
+        // Enter: the dialog manager found no default button; the focused
+        // button is the one pressed, as on the Qt program.
+        if (Control* focused = byHwnd(GetFocus())) {
+            const wizard::Kind kind = focused->plan.spec->kind;
+            if (kind == wizard::Kind::Button || kind == wizard::Kind::Option) {
+                m_window->click(focused->plan.spec->name);
+            }
+        }
+        return;
+    }
+    Control* control = byId(id);
+    if (control == nullptr) {
+        return;  // IDCANCEL (Escape) and the rest: nothing, as on the Qt program
+    }
+    const char* name = control->plan.spec->name;
+    switch (control->plan.spec->kind) {
+        case wizard::Kind::Button:
+        case wizard::Kind::Option:
+            if (code == BN_CLICKED) {
+                m_window->click(name);
+                // A press on the option already pressed changes nothing, and
+                // the button must not show otherwise.
+                if (m_window->isOpen()) {
+                    sync(name);
+                }
+            }
+            break;
+        case wizard::Kind::List:
+            if (code == CBN_SELCHANGE) {
+                const auto row = static_cast<int>(SendMessageW(control->hwnd, CB_GETCURSEL, 0, 0));
+                if (row >= 0) {
+                    m_window->pick(name, row);
+                }
+            }
+            break;
+        case wizard::Kind::TextBox:
+            if (code == EN_CHANGE) {
+                m_window->edit(name, narrow(windowText(control->hwnd)));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Win32Window::drawBanner(const DRAWITEMSTRUCT& item) {
+    const HBITMAP banner = m_desktop.banner();
+    if (banner == nullptr) {
+        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
+    BITMAP info{};
+    GetObjectW(banner, sizeof(info), &info);
+    HDC source = CreateCompatibleDC(item.hDC);
+    const HGDIOBJ old = SelectObject(source, banner);
+    SetStretchBltMode(item.hDC, HALFTONE);
+    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+    StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right - item.rcItem.left,
+               item.rcItem.bottom - item.rcItem.top, source, 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // No exception may cross into user32; the wizard reports by results, and a
+    // failure here is a fault, handled as the system's own would be.
+    try {
+        return self->handle(message, wParam, lParam);
+    } catch (...) {
+        std::terminate();
+    }
+}
+
+LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            makeControls();
+            return 0;
+        case WM_COMMAND:
+            command(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (Control* control = byId(static_cast<int>(item->CtlID));
+                control != nullptr && control->plan.spec->kind == wizard::Kind::Picture) {
+                drawBanner(*item);
+                return TRUE;
+            }
+            break;
+        }
+        case WM_CTLCOLORSTATIC:
+            if (Control* control = byHwnd(reinterpret_cast<HWND>(lParam));
+                control != nullptr && control->plan.spec->kind == wizard::Kind::Line) {
+                const int colour =
+                    control->plan.spec->lineColour == wizard::LineColour::InactiveTitleBar
+                        ? COLOR_INACTIVECAPTION
+                        : COLOR_WINDOW;
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
+            }
+            break;
+        case WM_ACTIVATE:
+            // Each window keeps its own focus while another is in front.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (const HWND focus = GetFocus(); focus != nullptr && IsChild(m_hwnd, focus)) {
+                    m_lastFocus = focus;
+                }
+            } else if (m_lastFocus != nullptr && IsWindow(m_lastFocus)) {
+                SetFocus(m_lastFocus);
+            }
+            return 0;
+        case WM_DPICHANGED: {
+            // Comes before the children exist on some systems: nothing to move yet.
+            m_dpi = HIWORD(wParam);
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!m_controls.empty()) {
+                placeControls();
+            }
+            return 0;
+        }
+        case WM_CLOSE:
+            // The title bar's close box: the wizard runs its closing step.
+            if (!m_closing) {
+                m_closing = true;
+                m_window->closeByUser();
+            }
+            return 0;
+        case kDestroyLater:
+            DestroyWindow(m_hwnd);
+            return 0;
+        case WM_NCDESTROY: {
+            SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+            m_hwnd = nullptr;
+            m_desktop.forget(this);  // deletes this window
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "control_plan.h"
+#include "window.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace ui::win32 {
+
+class Win32Desktop;
+
+// One wizard window as a top-level Win32 window with native controls made from
+// its table. It decides nothing: the user's doings go to the wizard, and the
+// wizard's state comes back through sync().
+class Win32Window {
+  public:
+    static constexpr const wchar_t* kClassName = L"carpaint.window";
+    // Posted to a closed window: it is destroyed once the handler that closed
+    // it has returned.
+    static constexpr UINT kDestroyLater = WM_APP + 1;
+
+    Win32Window(Win32Desktop& desktop, std::unique_ptr<wizard::Window> window);
+    ~Win32Window();
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    // Makes the window and its controls, hidden; false when the system refused.
+    bool create();
+    void showCentred();
+    // Hidden at once, destroyed later.
+    void closeFromWizard();
+
+    HWND hwnd() const { return m_hwnd; }
+    wizard::Window& window() { return *m_window; }
+    UINT dpi() const { return m_dpi; }
+    // The native control of a table row, or null where the row has none.
+    HWND control(std::string_view name) const;
+    // Draws the control's state as the wizard has it now.
+    void sync(std::string_view control);
+
+  private:
+    struct Control {
+        PlannedControl plan;
+        HWND hwnd = nullptr;
+        HFONT font = nullptr;  // its own, when the window's does not fit it
+    };
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void makeControls();
+    void placeControls();
+    void applyFonts();
+    void syncRow(std::size_t row);
+    void command(int id, int code);
+    void drawBanner(const DRAWITEMSTRUCT& item);
+    Control* byId(int id);
+    Control* byHwnd(HWND hwnd);
+    // The client size of the table at the window's DPI, as a window rect.
+    RECT windowRect(int x, int y) const;
+
+    Win32Desktop& m_desktop;
+    std::unique_ptr<wizard::Window> m_window;
+    HWND m_hwnd = nullptr;
+    HWND m_tooltip = nullptr;
+    HWND m_lastFocus = nullptr;
+    HFONT m_font = nullptr;
+    UINT m_dpi = 96;
+    std::vector<Control> m_controls;
+    bool m_syncing = false;  // our own changes of a control's text are no user's edit
+    bool m_closing = false;
+};
+
+}  // namespace ui::win32

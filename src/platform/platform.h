@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -78,7 +79,8 @@ bool removeFile(std::string_view joinedPath);
 // attribute), not by what the current user may do: root may write anything.
 bool isReadOnly(std::string_view joinedPath);
 
-// Something stands at that name (a file, a folder, a link).
+// A file or a folder stands at that name; a link counts by what it points to,
+// so a link to nothing is nothing.
 bool exists(std::string_view joinedPath);
 
 // True when the folder that would hold `joinedPath` exists, or cannot be told
@@ -88,5 +90,36 @@ bool parentFolderExists(std::string_view joinedPath);
 
 // The folder of the running program, without a trailing separator.
 std::string programFolder();
+
+// What the game finder asks of the system. None of it fails: whatever cannot
+// be read is simply not there.
+
+// The environment's value of `name` in UTF-8; nothing when it is not set.
+std::optional<std::string> environmentText(std::string_view name);
+
+// The user's home folder; empty when the system names none.
+std::string homeFolder();
+
+// A text value of the registry, a REG_EXPAND_SZ one expanded. The machine-wide
+// keys are read in the 32-bit programs' view first, where 32-bit installers
+// such as Steam's write. Always nothing off Windows.
+enum class RegistryRoot { CurrentUser, LocalMachine };
+std::optional<std::string> registryText(RegistryRoot root, std::string_view key,
+                                        std::string_view value);
+
+// The Program Files folders, the 64-bit one first, each once; none off Windows.
+std::vector<std::string> programFilesFolders();
+
+// The names in a folder, without "." and ".."; none when it cannot be listed.
+std::vector<std::string> folderEntries(std::string_view joinedPath);
+
+// What stands at the name, links followed.
+bool isFolder(std::string_view joinedPath);
+bool isFile(std::string_view joinedPath);
+
+// The folder's one full name, so that two names of one folder compare equal:
+// links resolved, in the system's own spelling (on Windows backslashes and the
+// true case of every part). Nothing when no folder stands there.
+std::optional<std::string> canonicalFolder(std::string_view joinedPath);
 
 }  // namespace platform

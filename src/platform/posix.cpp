@@ -1,8 +1,10 @@
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -376,7 +379,7 @@ bool isReadOnly(std::string_view joinedPath) {
 
 bool exists(std::string_view joinedPath) {
     struct stat status;
-    return ::lstat(nativeText(joinedPath).c_str(), &status) == 0;
+    return ::stat(nativeText(joinedPath).c_str(), &status) == 0;
 }
 
 bool parentFolderExists(std::string_view joinedPath) {
@@ -401,6 +404,76 @@ std::string programFolder() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::optional<std::string> environmentText(std::string_view name) {
+    // Names and values are bytes here, as file names are: taken as they stand.
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    // A service or a bare `env -i` run has no HOME; the user database still
+    // knows the account's folder.
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::optional<std::string> registryText(RegistryRoot /*root*/, std::string_view /*key*/,
+                                        std::string_view /*value*/) {
+    return std::nullopt;
+}
+
+std::vector<std::string> programFilesFolders() {
+    return {};
+}
+
+std::vector<std::string> folderEntries(std::string_view joinedPath) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(nativeText(joinedPath).c_str()),
+                                                     ::closedir);
+    if (!folder) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+bool isFolder(std::string_view joinedPath) {
+    struct stat status;
+    return ::stat(nativeText(joinedPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isFile(std::string_view joinedPath) {
+    struct stat status;
+    return ::stat(nativeText(joinedPath).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::string> canonicalFolder(std::string_view joinedPath) {
+    const std::unique_ptr<char, void (*)(void*)> resolved(
+        ::realpath(nativeText(joinedPath).c_str(), nullptr), std::free);
+    struct stat status;
+    if (!resolved || ::stat(resolved.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 // The figures of the README's Performance section, from one run:
 //
 //   carpaint_bench_report [--work_dir=DIR] [--rounds=N] [--startup_rounds=N]
+//                         [--windows_build=DIR]
 //
 // Every benchmark case runs in a process of its own, so that its peak memory is
 // its own. The rewrite, the copy and sed take turns on each file, round after
 // round, and each ratio is the median of the rounds' ratios. Then the bare Qt
-// window and carpaint take turns at starting under Xvfb. DIR (by default a
-// temporary folder) needs about 600 MB.
+// window and carpaint take turns at starting under Xvfb, and, given the windows
+// preset's build folder, the bare Win32 window and carpaint.exe under Wine, in
+// a prefix of the run's own. DIR (by default a temporary folder) needs about
+// 600 MB.
 
 #include "colour_files.h"
 #include "startup.h"
@@ -15,10 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QSysInfo>
@@ -38,9 +43,12 @@ using bench::ColourFileCase;
 constexpr double kMaxRewriteOverCopy = 1.5;
 constexpr double kMaxPeakSpreadMiB = 2.0;
 constexpr double kMaxStartupRatio = 1.3;
+constexpr double kMaxExeMiB = 1.5;
+constexpr double kMaxWineStartupRatio = 1.2;
 
 const QString kBareWindowTitle = u"carpaint bench: bare Qt window"_s;
 const QString kLabelWindowTitle = u"carpaint bench: Qt window with a label"_s;
+const QString kBareWin32Title = u"carpaint bench: bare Win32 window"_s;
 const QString kWelcomeTitle = u"Добро пожаловать в мастер покраски транспорта"_s;
 
 void print(const QString& text) {
@@ -187,9 +195,10 @@ struct StartupRow {
     QString note;  // why there is no figure
 };
 
-enum StartupRowIndex { kBareRow, kLabelRow, kCarpaintRow };
+enum QtRowIndex { kBareRow, kLabelRow, kCarpaintRow };
+enum WineRowIndex { kBareWin32Row, kCarpaintExeRow };
 
-QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
+QList<StartupRow> qtStartupRows() {
     const QString bare = QStringLiteral(CARPAINT_BARE_WINDOW_EXE);
     QList<StartupRow> rows{
         {u"bare Qt window (`bench/bare_window.cpp`)"_s, {bare, {}, kBareWindowTitle}, {}, {}},
@@ -199,28 +208,88 @@ QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
          {}},
         {u"carpaint"_s, {QStringLiteral(CARPAINT_EXE), {}, kWelcomeTitle}, {}, {}},
     };
-    const auto noteAll = [&](const QString& note) {
-        for (StartupRow& row : rows) {
-            row.note = row.note.isEmpty() ? note : row.note;
-        }
-        return rows;
-    };
     for (StartupRow& row : rows) {
         row.note = row.program.executable.isEmpty() ? u"not built"_s : QString();
     }
-    for (const char* tool : {"Xvfb", "xev", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            return noteAll(u"no %1"_s.arg(QString::fromLatin1(tool)));
+    return rows;
+}
+
+// The Windows build's programs, each run by Wine in a prefix of the run's own,
+// in the Russian locale that the Windows tests make, as players run it.
+QList<StartupRow> wineStartupRows(const QString& windowsBuild, const QString& prefix) {
+    const QString bin = windowsBuild + u"/bin/"_s;
+    const QString wine = QStandardPaths::findExecutable(u"wine"_s);
+    QStringList environment{u"WINEPREFIX="_s + prefix, u"WINEDEBUG=-all"_s,
+                            // No Mono or Gecko installer to offer, nobody to answer it.
+                            u"WINEDLLOVERRIDES=mscoree,mshtml="_s};
+    const QString locales = windowsBuild + u"/wine-locales"_s;
+    if (QFileInfo::exists(locales + u"/ru_RU.UTF-8"_s)) {
+        environment << u"LOCPATH="_s + locales << u"LC_ALL=ru_RU.UTF-8"_s;
+    }
+    QList<StartupRow> rows{
+        {u"bare Win32 window (`bench/bare_window_win32.cpp`)"_s,
+         {bin + u"carpaint_bare_window_win32.exe"_s, {}, kBareWin32Title, wine, environment},
+         {},
+         {}},
+        {u"carpaint.exe"_s,
+         {bin + u"carpaint.exe"_s, {}, kWelcomeTitle, wine, environment},
+         {},
+         {}},
+    };
+    for (StartupRow& row : rows) {
+        if (windowsBuild.isEmpty() || !QFileInfo::exists(row.program.executable)) {
+            row.note = u"not built"_s;
+        } else if (wine.isEmpty()) {
+            row.note = u"no Wine"_s;
         }
     }
-    bench::VirtualDisplay display;
-    if (!display.isRunning()) {
-        return noteAll(u"Xvfb did not start"_s);
+    return rows;
+}
+
+void noteAll(QList<StartupRow>& rows, const QString& note) {
+    for (StartupRow& row : rows) {
+        row.note = row.note.isEmpty() ? note : row.note;
     }
+}
+
+bool anyToMeasure(const QList<StartupRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const StartupRow& row) { return row.note.isEmpty(); });
+}
+
+// Why no window can be timed on this machine; empty when they can.
+QString displayMissing() {
+    for (const char* tool : {"Xvfb", "xev", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return u"no %1"_s.arg(QString::fromLatin1(tool));
+        }
+    }
+    return {};
+}
+
+// Runs a Wine tool in the rows' prefix, on the display; false when it fails.
+bool wineTool(const bench::VirtualDisplay& display, const StartupRow& row,
+              const QStringList& command, int timeoutMs) {
+    QProcessEnvironment environment = display.environment();
+    for (const QString& variable : row.program.environment) {
+        const qsizetype equals = variable.indexOf(u'=');
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(command.first(), command.mid(1));
+    return tool.waitForFinished(timeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+void measureStartup(bench::VirtualDisplay& display, QList<StartupRow>& rows, const QString& workDir,
+                    int rounds, const QString& what) {
     QList<QList<double>> times(rows.size());
     // The first start of each fills the caches and is not counted.
     for (int round = 0; round <= rounds; ++round) {
-        progress(u"\rstart-up: round %1 of %2 "_s.arg(round).arg(rounds));
+        progress(u"\rstart-up, %1: round %2 of %3 "_s.arg(what).arg(round).arg(rounds));
         for (qsizetype r = 0; r < rows.size(); ++r) {
             if (!rows[r].note.isEmpty()) {
                 continue;
@@ -243,11 +312,47 @@ QList<StartupRow> measureStartup(const QString& workDir, int rounds) {
             rows[r].ms = median(times[r]);
         }
     }
-    return rows;
 }
 
-QString startupTable(const QList<StartupRow>& rows, int rounds) {
-    QString out = u"### Time to the first window on screen (Xvfb)\n\n"_s;
+// Both tables' rows, measured on one virtual display: the Qt programs first,
+// then the Windows ones under Wine.
+void measureAllStartups(QList<StartupRow>& qt, QList<StartupRow>& wine, const QString& workDir,
+                        int rounds) {
+    if (const QString missing = displayMissing(); !missing.isEmpty()) {
+        noteAll(qt, missing);
+        noteAll(wine, missing);
+        return;
+    }
+    bench::VirtualDisplay display;
+    if (!display.isRunning()) {
+        noteAll(qt, u"Xvfb did not start"_s);
+        noteAll(wine, u"Xvfb did not start"_s);
+        return;
+    }
+    measureStartup(display, qt, workDir, rounds, u"Qt"_s);
+    if (!anyToMeasure(wine)) {
+        return;
+    }
+    // A fresh prefix takes seconds to make on its first start: made before the
+    // clock runs, so that the rounds time the programs, as on a system that is up.
+    const StartupRow& first =
+        wine[kBareWin32Row].note.isEmpty() ? wine[kBareWin32Row] : wine[kCarpaintExeRow];
+    progress(u"start-up, Wine: making the prefix\n"_s);
+    if (wineTool(display, first, {first.program.launcher, u"wineboot"_s, u"-i"_s}, 300000)) {
+        measureStartup(display, wine, workDir, rounds, u"Wine"_s);
+    } else {
+        noteAll(wine, u"the Wine prefix could not be made"_s);
+    }
+    // Wine's own processes of the prefix go with it.
+    const QString server = QStandardPaths::findExecutable(u"wineserver"_s);
+    if (!server.isEmpty()) {
+        wineTool(display, first, {server, u"-k"_s}, 30000);
+        wineTool(display, first, {server, u"-w"_s}, 30000);
+    }
+}
+
+QString startupTable(const QString& heading, const QList<StartupRow>& rows, int rounds) {
+    QString out = u"### %1\n\n"_s.arg(heading);
     out += u"| program | its first window | ms |\n|---|---|---:|\n"_s;
     for (const StartupRow& row : rows) {
         out += u"| %1 | \"%2\" | %3 |\n"_s.arg(row.label, row.program.title,
@@ -258,6 +363,53 @@ QString startupTable(const QList<StartupRow>& rows, int rounds) {
         u"medians of %1 starts each, taken in turn after one start each that is not "
         u"counted.\n\n"_s.arg(rounds);
     return out;
+}
+
+// What the Windows program is on disk: its size, and the DLLs it imports.
+struct WindowsProgram {
+    std::optional<qint64> bytes;
+    std::optional<QStringList> imports;  // as the import table names them
+};
+
+WindowsProgram inspectWindowsProgram(const QString& windowsBuild) {
+    WindowsProgram program;
+    const QFileInfo exe(windowsBuild + u"/bin/carpaint.exe"_s);
+    if (windowsBuild.isEmpty() || !exe.exists()) {
+        return program;
+    }
+    program.bytes = exe.size();
+    const QString objdump = QStandardPaths::findExecutable(u"x86_64-w64-mingw32-objdump"_s);
+    if (objdump.isEmpty()) {
+        return program;
+    }
+    QProcess tool;
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(objdump, {u"-p"_s, exe.filePath()});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+        return program;
+    }
+    QStringList imports;
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+        const qsizetype at = line.indexOf("DLL Name:");
+        if (at >= 0) {
+            imports.append(QString::fromLatin1(line.mid(at + 9).trimmed()));
+        }
+    }
+    program.imports = imports;
+    return program;
+}
+
+// DLLs that every Windows since 7 keeps in System32: nothing to ship beside the
+// program.
+bool isSystemDll(const QString& name) {
+    static const QStringList system{
+        u"advapi32.dll"_s,      u"comctl32.dll"_s, u"comdlg32.dll"_s, u"dwmapi.dll"_s,
+        u"gdi32.dll"_s,         u"imm32.dll"_s,    u"kernel32.dll"_s, u"msvcrt.dll"_s,
+        u"ntdll.dll"_s,         u"ole32.dll"_s,    u"oleaut32.dll"_s, u"shell32.dll"_s,
+        u"shlwapi.dll"_s,       u"user32.dll"_s,   u"uxtheme.dll"_s,  u"version.dll"_s,
+        u"windowscodecs.dll"_s, u"ws2_32.dll"_s,
+    };
+    return system.contains(name.toLower());
 }
 
 QString machine(const QString& workDir) {
@@ -342,7 +494,8 @@ QStringList outputDifferences(const QString& root, const QList<FileFigures>& fil
     return differences;
 }
 
-QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup) {
+QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup,
+                     const QList<StartupRow>& wine, const WindowsProgram& windows) {
     const auto row = [](const QString& target, const QString& figure, const QString& verdict) {
         return u"| %1 | %2 | %3 |\n"_s.arg(target, figure, verdict);
     };
@@ -379,6 +532,43 @@ QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& s
     } else {
         out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_s);
     }
+
+    const QString sizeTarget = u"`carpaint.exe` at most %1 MiB"_s.arg(kMaxExeMiB, 0, 'f', 1);
+    if (windows.bytes) {
+        const double mib = static_cast<double>(*windows.bytes) / (1024.0 * 1024.0);
+        out += row(sizeTarget, u"%1 MiB (%2 bytes)"_s.arg(mib, 0, 'f', 2).arg(*windows.bytes),
+                   verdict(mib <= kMaxExeMiB));
+    } else {
+        out += row(sizeTarget, u"not built"_s, u"—"_s);
+    }
+    const QString importsTarget = u"`carpaint.exe` needs no DLL beside it"_s;
+    if (windows.imports) {
+        QStringList own;
+        for (const QString& name : *windows.imports) {
+            if (!isSystemDll(name)) {
+                own.append(name);
+            }
+        }
+        out += row(importsTarget,
+                   (own.isEmpty() ? u"imports system DLLs only: "_s : u"also imports "_s) +
+                       (own.isEmpty() ? *windows.imports : own).join(u", "_s),
+                   verdict(own.isEmpty()));
+    } else {
+        out += row(importsTarget, windows.bytes ? u"no objdump"_s : u"not built"_s, u"—"_s);
+    }
+
+    const StartupRow& bareWin32 = wine[kBareWin32Row];
+    const StartupRow& carpaintExe = wine[kCarpaintExeRow];
+    const QString wineTarget =
+        u"time to the welcome window under Wine at most %1 x the bare Win32 window"_s.arg(
+            kMaxWineStartupRatio, 0, 'f', 1);
+    if (bareWin32.ms && carpaintExe.ms) {
+        const double ratio = *carpaintExe.ms / *bareWin32.ms;
+        out += row(wineTarget, u"%1 x"_s.arg(ratio, 0, 'f', 2),
+                   verdict(ratio <= kMaxWineStartupRatio));
+    } else {
+        out += row(wineTarget, carpaintExe.ms ? bareWin32.note : carpaintExe.note, u"—"_s);
+    }
     return out;
 }
 
@@ -391,6 +581,7 @@ int main(int argc, char** argv) {
     const int startupRounds = std::max(1, argument(args, u"startup_rounds"_s, u"7"_s).toInt());
     std::optional<QTemporaryDir> own;
     QString workDir = argument(args, u"work_dir"_s, QString());
+    const QString windowsBuild = argument(args, u"windows_build"_s, QString());
     if (workDir.isEmpty()) {
         own.emplace(QDir::tempPath() + u"/carpaint-bench-XXXXXX"_s);
         workDir = own->path();
@@ -409,7 +600,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QStringList differences = outputDifferences(root, *files);
-    const QList<StartupRow> startup = measureStartup(workDir, startupRounds);
+    QList<StartupRow> startup = qtStartupRows();
+    QList<StartupRow> wine = wineStartupRows(windowsBuild, workDir + u"/wineprefix"_s);
+    measureAllStartups(startup, wine, workDir, startupRounds);
+    const WindowsProgram windows = inspectWindowsProgram(windowsBuild);
 
     print(u"Machine: %1.\n\n"_s.arg(machine(workDir)));
     for (const FileFigures& f : *files) {
@@ -420,8 +614,10 @@ int main(int argc, char** argv) {
                 u"the CR LF files.\n\n"_s
               : u"**Outputs differ** from the rewritten file: %1.\n\n"_s.arg(
                     differences.join(u", "_s)));
-    print(startupTable(startup, startupRounds));
-    print(targetsTable(*files, startup));
+    print(startupTable(u"Time to the first window on screen (Xvfb)"_s, startup, startupRounds));
+    print(startupTable(u"Time to the first window on screen under Wine (Xvfb)"_s, wine,
+                       startupRounds));
+    print(targetsTable(*files, startup, wine, windows));
     print(u"\nWhole run: %1 s.\n"_s.arg(clock.elapsed() / 1000));
     return differences.isEmpty() ? 0 : 1;
 }

@@ -148,12 +148,22 @@ std::optional<double> millisecondsToWindow(VirtualDisplay& display, const Window
     const QString pattern = exactTitlePattern(program.title);
 
     QProcess process;
-    process.setProcessEnvironment(display.environment());
+    QProcessEnvironment environment = display.environment();
+    for (const QString& variable : program.environment) {
+        const qsizetype equals = variable.indexOf(u'=');
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.path());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setProgram(*executable);
-    process.setArguments(program.arguments);
+    if (program.launcher.isEmpty()) {
+        process.setProgram(*executable);
+        process.setArguments(program.arguments);
+    } else {
+        process.setProgram(program.launcher);
+        process.setArguments(QStringList{*executable} + program.arguments);
+    }
     display.forgetMapped();
     QElapsedTimer clock;
     clock.start();

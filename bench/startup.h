@@ -41,11 +41,17 @@ struct WindowProgram {
     QString executable;
     QStringList arguments;
     QString title;
+    // What runs the executable, given it first (Wine for a Windows program);
+    // empty to start the executable itself.
+    QString launcher = {};
+    // "NAME=value", over the display's environment.
+    QStringList environment = {};
 };
 
 // The time from starting a fresh copy of the program's folder (the executable and
 // its vehicle lists, so that no settings are left behind) to its window being
-// mapped, found by its title. Empty when the window does not show.
+// mapped, found by its title. Empty when the window does not show. With a
+// launcher, the clock starts with the launcher.
 std::optional<double> millisecondsToWindow(VirtualDisplay& display, const WindowProgram& program,
                                            const QString& workDir);
 

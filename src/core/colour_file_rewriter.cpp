@@ -1,5 +1,7 @@
 #include "colour_file_rewriter.h"
 
+#include "game_colour_file.h"
+#include "original_colour_file.h"
 #include "platform.h"
 #include "text_lines.h"
 
@@ -37,29 +39,39 @@ class LineMatcher final : public LinePicker {
             std::memcmp(prefix.data(), m_name.data(), n) != 0) {
             return false;
         }
-        if (prefix.size() == n) {
-            return lineEnded;
-        }
-        const char next = prefix[n];
-        return next == ',' || next == ' ' || next == '\t';
+        const bool picked = prefix.size() == n
+                                ? lineEnded
+                                : prefix[n] == ',' || prefix[n] == ' ' || prefix[n] == '\t';
+        m_picked = m_picked || picked;
+        return picked;
     }
+
+    // Some line was replaced: without one the copy is the file as it was.
+    bool pickedAny() const { return m_picked; }
 
   private:
     std::string m_name;
+    mutable bool m_picked = false;
 };
 
 }  // namespace
 
 RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
-                                const std::string& vehicleName, const std::string& paintJobLine) {
+                                const std::string& vehicleName, const std::string& paintJobLine,
+                                Original original) {
     const std::string tempPath = gameFolder + "\\data\\carcols_mod.dat";
 
+    const std::optional<std::string> replacement = platform::encodeText(paintJobLine);
+    // The game would read the rest of a longer line as a line of its own,
+    // named after a vehicle it does not know, and crash as it starts.
+    if (replacement && replacement->size() > kGameLineLimit) {
+        return RewriteResult::LineTooLong;
+    }
     // Every file below closes itself on every way out, so a later call starts clean.
     platform::File colourFile = platform::File::open(colourFilePath, platform::File::Access::Read);
     if (!colourFile.isOpen()) {
         return failureFor(colourFilePath);
     }
-    const std::optional<std::string> replacement = platform::encodeText(paintJobLine);
     if (!replacement) {
         return RewriteResult::OtherFailure;
     }
@@ -82,9 +94,17 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
     if (!tempFile.close() || !colourClosed) {
         return RewriteResult::OtherFailure;
     }
+    if (!matcher.pickedAny()) {
+        platform::removeFile(tempPath);
+        return RewriteResult::NoVehicleLine;
+    }
 
     // The game's own file may be protected on purpose; leave it as it is.
     if (platform::isReadOnly(colourFilePath)) {
+        return RewriteResult::OtherFailure;
+    }
+    if (original == Original::Keep && !keepOriginal(colourFilePath, gameFolder)) {
+        platform::removeFile(tempPath);
         return RewriteResult::OtherFailure;
     }
     if (!platform::replaceFile(tempPath, colourFilePath)) {

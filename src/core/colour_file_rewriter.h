@@ -6,15 +6,26 @@ namespace core {
 
 enum class RewriteResult {
     Success,
-    PathFailure,   // a folder on the way to a file does not exist
-    OtherFailure,  // anything else: a missing or read-only colour file, a full disk...
+    PathFailure,    // a folder on the way to a file does not exist
+    OtherFailure,   // anything else: a missing or read-only colour file, a full disk...
+    NoVehicleLine,  // the file has no line for the vehicle: nothing is written
+    LineTooLong,    // longer than the game reads whole (kGameLineLimit): nothing is written
 };
+
+// Whether the colour file's original bytes are kept (core::keepOriginal) before
+// it is replaced: the program always keeps them, the tools that only time or
+// stress the rewrite leave them.
+enum class Original { Leave, Keep };
 
 // Replaces every line of the colour file that belongs to `vehicleName` with
 // `paintJobLine`, through "<gameFolder>\data\carcols_mod.dat", made anew each
 // time. The colour file holds its old or its new content whole at every moment,
 // and every file is closed again whatever happens. Paths are joined, texts UTF-8.
+// A paint-job line the game would not read whole, or a file without the
+// vehicle's line, leaves everything as it was; so does an original that is to
+// be kept and cannot be.
 RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
-                                const std::string& vehicleName, const std::string& paintJobLine);
+                                const std::string& vehicleName, const std::string& paintJobLine,
+                                Original original = Original::Leave);
 
 }  // namespace core

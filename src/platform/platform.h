@@ -119,7 +119,7 @@ bool isFile(std::string_view joinedPath);
 
 // The folder's one full name, so that two names of one folder compare equal:
 // links resolved, in the system's own spelling (on Windows backslashes and the
-// true case of every part). Nothing when no folder stands there.
+// true case of every name on the way). Nothing when no folder stands there.
 std::optional<std::string> canonicalFolder(std::string_view joinedPath);
 
 }  // namespace platform

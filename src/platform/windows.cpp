@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <utility>
 
 namespace platform {
@@ -448,6 +449,213 @@ std::string programFolder() {
     }
     name.resize(slash);
     return toUtf8(name);
+}
+
+std::optional<std::string> environmentText(std::string_view name) {
+    const std::wstring key = toWide(CP_UTF8, 0, name);
+    std::wstring value(256, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length =
+            GetEnvironmentVariableW(key.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            // Zero is also the length of a variable set to nothing.
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+                return std::nullopt;
+            }
+            return std::string();
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return toUtf8(value);
+        }
+        // Too small: `length` is the size it needs, the terminator included.
+        value.resize(length);
+    }
+}
+
+std::string homeFolder() {
+    return environmentText("USERPROFILE").value_or(std::string());
+}
+
+namespace {
+
+std::optional<std::wstring> queryText(HKEY key, const std::wstring& value) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegQueryValueExW(key, value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ)) {
+            return std::nullopt;
+        }
+        // The stored text need not end with its terminator: room for one more.
+        std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+        DWORD got = size;
+        const LONG status = RegQueryValueExW(key, value.c_str(), nullptr, &type,
+                                             reinterpret_cast<BYTE*>(text.data()), &got);
+        if (status == ERROR_MORE_DATA) {
+            continue;  // written to in between: ask again
+        }
+        if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+            return std::nullopt;
+        }
+        text.resize(got / sizeof(wchar_t));
+        while (!text.empty() && text.back() == L'\0') {
+            text.pop_back();
+        }
+        if (type == REG_SZ) {
+            return text;
+        }
+        const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+        if (needed == 0) {
+            return std::nullopt;
+        }
+        std::wstring expanded(needed, L'\0');
+        const DWORD written = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), needed);
+        if (written == 0 || written > needed) {
+            return std::nullopt;
+        }
+        expanded.resize(written - 1);
+        return expanded;
+    }
+    return std::nullopt;
+}
+
+bool sameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::optional<std::string> registryText(RegistryRoot root, std::string_view key,
+                                        std::string_view value) {
+    const bool machine = root == RegistryRoot::LocalMachine;
+    const HKEY base = machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    const std::wstring keyName = toWide(CP_UTF8, 0, key);
+    const std::wstring valueName = toWide(CP_UTF8, 0, value);
+    // The user's software keys are one for 32-bit and 64-bit programs alike.
+    const REGSAM machineViews[] = {KEY_WOW64_32KEY, KEY_WOW64_64KEY};
+    const REGSAM userViews[] = {0};
+    for (const REGSAM view :
+         machine ? std::span<const REGSAM>(machineViews) : std::span<const REGSAM>(userViews)) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExW(base, keyName.c_str(), 0, KEY_QUERY_VALUE | view, &opened) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        const std::optional<std::wstring> text = queryText(opened, valueName);
+        RegCloseKey(opened);
+        if (text) {
+            return toUtf8(*text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> programFilesFolders() {
+    // ProgramW6432 names the 64-bit folder even to a 32-bit program, which sees
+    // its own in ProgramFiles.
+    std::vector<std::wstring> wide;
+    for (const char* name : {"ProgramW6432", "ProgramFiles", "ProgramFiles(x86)"}) {
+        const std::optional<std::string> folder = environmentText(name);
+        if (!folder || folder->empty()) {
+            continue;
+        }
+        std::wstring each = toWide(CP_UTF8, 0, *folder);
+        if (std::none_of(wide.begin(), wide.end(),
+                         [&](const std::wstring& seen) { return sameIgnoringCase(seen, each); })) {
+            wide.push_back(std::move(each));
+        }
+    }
+    std::vector<std::string> folders;
+    for (const std::wstring& each : wide) {
+        folders.push_back(toUtf8(each));
+    }
+    return folders;
+}
+
+std::vector<std::string> folderEntries(std::string_view joinedPath) {
+    std::vector<std::string> names;
+    std::wstring pattern = wideName(joinedPath);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(toUtf8(name));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+bool isFolder(std::string_view joinedPath) {
+    const DWORD attributes = attributesOf(wideName(joinedPath));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isFile(std::string_view joinedPath) {
+    const DWORD attributes = attributesOf(wideName(joinedPath));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<std::string> canonicalFolder(std::string_view joinedPath) {
+    const std::wstring name = wideName(joinedPath);
+    const DWORD attributes = attributesOf(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return std::nullopt;
+    }
+    std::wstring full;
+    // A folder opens only with backup semantics; reading its attributes needs
+    // no more right than listing it.
+    const HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+        const DWORD needed = GetFinalPathNameByHandleW(handle, nullptr, 0, kFlags);
+        if (needed > 0) {
+            full.resize(needed);
+            const DWORD written = GetFinalPathNameByHandleW(handle, full.data(), needed, kFlags);
+            full.resize(written > 0 && written < needed ? written : 0);
+        }
+        CloseHandle(handle);
+    }
+    if (full.empty()) {
+        // Still one spelling per name, if not per folder.
+        const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+        if (needed == 0) {
+            return std::nullopt;
+        }
+        full.resize(needed);
+        const DWORD written = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+        if (written == 0 || written >= needed) {
+            return std::nullopt;
+        }
+        full.resize(written);
+    }
+    // The long form is the system's business: nativePath() puts it back where
+    // a name needs it.
+    if (full.starts_with(L"\\\\?\\UNC\\")) {
+        full = L"\\\\" + full.substr(8);
+    } else if (full.starts_with(L"\\\\?\\")) {
+        full.erase(0, 4);
+    }
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    // "C:\Games\" and "C:\Games" are one folder; a root keeps its separator.
+    if (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
+    return toUtf8(full);
 }
 
 }  // namespace platform

@@ -32,9 +32,11 @@ class Desktop {
     virtual void controlChanged(Window& window, std::string_view control) = 0;
     // A modal box owned by the window on screen; the answer of its buttons.
     virtual BoxAnswer showMessage(Window& owner, const Message& message) = 0;
-    // A modal picker of folders titled with `prompt`: the full path of the
-    // confirmed folder, or nothing on cancel.
-    virtual std::optional<std::string> pickFolder(Window& owner, const std::string& prompt) = 0;
+    // A modal picker of folders titled with `prompt`, opened with `startFolder`
+    // selected (when not empty): the full path of the confirmed folder, or
+    // nothing on cancel.
+    virtual std::optional<std::string> pickFolder(Window& owner, const std::string& prompt,
+                                                  const std::string& startFolder) = 0;
     // Takes the window over and shows it, centred, without waiting.
     virtual void openWindow(std::unique_ptr<Window> window) = 0;
     // `window` has run its Unload and goes: take it off the screen. It is

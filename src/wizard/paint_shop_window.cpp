@@ -4,6 +4,8 @@
 #include "paint_job.h"
 #include "vehicle_list.h"
 
+#include <charconv>
+
 namespace wizard {
 
 namespace {
@@ -51,6 +53,11 @@ constexpr ControlSpec kControls[] = {
     {.name = "кнопка_след_раскраска", .kind = Kind::Button,
      .caption = "Создать следующий вариант раскраски >", .tooltip = "Создать следующую расраску",
      .box = {3600, 4440, 3495, 375}, .tabIndex = 3},
+    // Right of the vehicle list, clear of the working store's frame: room for
+    // the eight pairs the game uses, 180 twips a chip and 15 between.
+    {.name = "цвета_сейчас", .kind = Kind::ColourChips, .caption = "",
+     .tooltip = "Так игра красит этот транспорт сейчас", .box = {5400, 1080, 1545, 315},
+     .tabIndex = -1},
     // The working store: never shown, never reached by the keyboard.
     {.name = "рамка_невидимка", .kind = Kind::Frame, .caption = "", .tooltip = "",
      .box = {6960, 1080, 7215, 255}, .tabIndex = -1, .visible = false},
@@ -69,12 +76,64 @@ constexpr ControlSpec kControls[] = {
 };
 // clang-format on
 
-const Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                        BoxIcon::Warning, BoxButtons::Ok};
+const Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?", BoxIcon::Warning,
+                        BoxButtons::Ok};
 const Message kNoShade{"Не выбран один из оттенков!", "А оттенок кто будет выбирать?",
                        BoxIcon::Warning, BoxButtons::Ok};
+const Message kNinthVariant{
+    "Игра берёт только первые восемь вариантов раскраски, так что девятый и все следующие в игре "
+    "не появятся. Но раз просишь - добавляю!",
+    "Больше восьми игра не покажет!", BoxIcon::Warning, BoxButtons::Ok};
+const Message kLineTooLong{
+    "Раскраска вышла слишком длинной: больше 1023 символов в одной строчке. Игра такую не "
+    "переварит и вылетит при запуске, поэтому я ничего не записал. Перезапусти мастер и собери "
+    "поменьше вариантов!",
+    "Слишком много вариантов!", BoxIcon::Warning, BoxButtons::Ok};
+
+Message noVehicleLine(const std::string& vehicle) {
+    return {"В этом carcols.dat нет строчки для \"" + vehicle +
+                "\", так что перекрашивать нечего - я ничего не менял. Может, ты указал папку "
+                "другой игры?",
+            "Нет такого транспорта!", BoxIcon::Warning, BoxButtons::Ok};
+}
+
+// The colours of the indices from `first` to `last` that the palette has.
+Swatch coloursOf(const core::Palette& palette, int first, int last) {
+    Swatch swatch;
+    for (int index = first; index <= last; ++index) {
+        if (const std::optional<core::Rgb> rgb = palette.colour(index)) {
+            swatch.push_back({rgb->red, rgb->green, rgb->blue});
+        }
+    }
+    return swatch;
+}
+
+// A basic colour's colour, a shade group's strip, or a shade list's shade,
+// whose item is the index's own text.
+Swatch swatchOf(const core::Palette& palette, const std::string& item) {
+    if (const auto index = core::colour_catalogue::basicColourOf(item)) {
+        return coloursOf(palette, *index, *index);
+    }
+    if (const auto range = core::colour_catalogue::shadeGroupOf(item)) {
+        return coloursOf(palette, range->first, range->last);
+    }
+    int index = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), index);
+    if (error != std::errc() || end != item.data() + item.size()) {
+        return {};
+    }
+    return coloursOf(palette, index, index);
+}
+
+std::optional<Colour> colourOf(const core::Palette& palette, int index) {
+    const Swatch swatch = coloursOf(palette, index, index);
+    return swatch.empty() ? std::nullopt : std::optional<Colour>(swatch.front());
+}
 
 }  // namespace
+
+const Message kSomethingWrong{"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
+                              "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!", BoxIcon::Error, BoxButtons::Ok};
 
 const WindowSpec kPaintShopWindow{
     .name = "форма_покраски",
@@ -91,6 +150,39 @@ const WindowSpec kPaintShopWindow{
 void форма_покраски::setPaths(const std::string& colourFile, const std::string& gameFolder) {
     setText("txt_path_to_file", colourFile);
     setText("txt_path_to_GTA", gameFolder);
+    // A file that cannot be read, or has no colours, shows no swatches and no
+    // chips, and says nothing: the paint shop works as it always did.
+    if (std::optional<core::Palette> palette = core::readPalette(colourFile);
+        palette && !palette->empty()) {
+        m_palette = std::move(*palette);
+    }
+    ShowSwatches("комбо_цвет1");
+    ShowSwatches("комбо_цвет2");
+}
+
+void форма_покраски::ShowSwatches(const char* list) {
+    if (!m_palette) {
+        return;
+    }
+    std::vector<Swatch> swatches;
+    for (const std::string& item : state(list).items) {
+        swatches.push_back(swatchOf(*m_palette, item));
+    }
+    setSwatches(list, std::move(swatches));
+}
+
+// The pairs the game gives the vehicle now, from the file as it stands.
+void форма_покраски::ShowCurrentColours(const std::string& vehicle) {
+    std::vector<ColourChip> chips;
+    if (m_palette) {
+        const auto pairs = core::readVehicleColours(text("txt_path_to_file"), vehicle);
+        for (const core::ColourPair& pair : pairs.value_or(std::vector<core::ColourPair>())) {
+            chips.push_back({colourOf(*m_palette, pair.main), colourOf(*m_palette, pair.second),
+                             "Цвет 1: " + std::to_string(pair.main) +
+                                 ", цвет 2: " + std::to_string(pair.second)});
+        }
+    }
+    setChips("цвета_сейчас", std::move(chips));
 }
 
 void форма_покраски::onClick(std::string_view control) {
@@ -124,6 +216,7 @@ void форма_покраски::Combo1_Click() {
         setEnabled("комбо_цвет2", true);
     }
     setText("txt_car", core::vehicleToken(name));
+    ShowCurrentColours(name);
 }
 
 форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
@@ -190,9 +283,11 @@ void форма_покраски::кнопка_применить_Click() {
     if (!ValidateVariant()) {
         return;
     }
+    TellTheGamesLimit();
     AddVariant();
     switch (core::RewriteColourFile(text("txt_path_to_file"), text("txt_path_to_GTA"),
-                                    paint_job_vehicle, text("txt_rezultat"))) {
+                                    paint_job_vehicle, text("txt_rezultat"),
+                                    core::Original::Keep)) {
         case core::RewriteResult::Success:
             desktop().showMessage(*this,
                                   {"Транспортное средство успешно перекрашено! Запускай игру и "
@@ -208,10 +303,25 @@ void форма_покраски::кнопка_применить_Click() {
             close();
             break;
         case core::RewriteResult::OtherFailure:
-            desktop().showMessage(
-                *this, {"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
-                        "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!", BoxIcon::Error, BoxButtons::Ok});
+            desktop().showMessage(*this, kSomethingWrong);
             break;
+        // Both leave the colour file as it was and the window open.
+        case core::RewriteResult::NoVehicleLine:
+            desktop().showMessage(*this, noVehicleLine(paint_job_vehicle));
+            break;
+        case core::RewriteResult::LineTooLong:
+            desktop().showMessage(*this, kLineTooLong);
+            break;
+    }
+}
+
+// The game takes only the first eight pairs of a vehicle's line: the ninth
+// variant is said once, and added all the same, as asked. Extra pairs do the
+// game no harm, and a question asked only once could not keep its answer.
+void форма_покраски::TellTheGamesLimit() {
+    if (variant_number == static_cast<int>(core::kGamePairLimit) + 1 && !m_ninthVariantTold) {
+        m_ninthVariantTold = true;
+        desktop().showMessage(*this, kNinthVariant);
     }
 }
 
@@ -219,6 +329,7 @@ void форма_покраски::кнопка_след_раскраска_Click
     if (!ValidateVariant()) {
         return;
     }
+    TellTheGamesLimit();
     AddVariant();
 }
 
@@ -274,6 +385,7 @@ void форма_покраски::FillShadeList(const char* colourBox, const cha
     setEnabled(shadeList, true);
     clearItems(shadeList);
     addItems(shadeList, core::colour_catalogue::shadeTexts(range));
+    ShowSwatches(shadeList);
 }
 
 bool форма_покраски::ValidateVariant() {

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "colour_catalogue.h"
+#include "game_colour_file.h"
 #include "program_folder.h"
 #include "settings_files.h"
 #include "window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wizard {
 
 extern const WindowSpec kPaintShopWindow;
+// The other-failure box: a colour file that could not be written.
+extern const Message kSomethingWrong;
 
 // The paint shop: a vehicle, two colour slots with their shades, the variants
 // built so far, and the commands that add a variant or apply the paint job. The
@@ -56,6 +60,12 @@ class форма_покраски final : public Window {
     void AddVariant();
     void FillShadeList(const char* colourBox, const char* shadeList, core::ShadeRange range);
 
+    // What carpaint adds to the paint shop: the palette's swatches in the
+    // lists, the vehicle's colours now, the game's limit on variants.
+    void ShowSwatches(const char* list);
+    void ShowCurrentColours(const std::string& vehicle);
+    void TellTheGamesLimit();
+
     const std::string m_programFolder;
 
     // The slot a colour pick works on: a colour list, its token box, its shade list.
@@ -64,6 +74,10 @@ class форма_покраски final : public Window {
     const char* active_shade_list = nullptr;
     std::int16_t variant_number = 0;
     std::string paint_job_vehicle;
+    // The palette of the colour file, when it has one.
+    std::optional<core::Palette> m_palette;
+    // The paint job has one vehicle a window: said once for it.
+    bool m_ninthVariantTold = false;
 };
 
 }  // namespace wizard

@@ -1,10 +1,12 @@
 #include "welcome_window.h"
 
+#include "original_colour_file.h"
 #include "paint_shop_window.h"
 #include "program_folder.h"
 #include "settings_files.h"
 
 #include <memory>
+#include <vector>
 
 namespace wizard {
 
@@ -59,8 +61,25 @@ constexpr ControlSpec kControls[] = {
      .box = {4080, 4920, 1455, 375}, .tabIndex = 1},
     {.name = "кнопка_продолжить", .kind = Kind::Button, .caption = "Продолжить >",
      .tooltip = "Дальше", .box = {5520, 4920, 1455, 375}, .tabIndex = 0},
+    // The bottom left is free; Tab reaches it after everything there was.
+    {.name = "кнопка_вернуть_как_было", .kind = Kind::Button, .caption = "Вернуть родные цвета",
+     .tooltip = "Вернёт carcols.dat таким, каким он был до первой покраски",
+     .box = {120, 4920, 2415, 375}, .tabIndex = 6},
 };
 // clang-format on
+
+const Message kNoFolderChosen{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
+                              BoxIcon::Question, BoxButtons::Ok};
+const Message kNoOriginal{
+    "В папке data этой игры нет carcols_original.dat - оригинала, который я сохраняю перед "
+    "первой покраской. Так что возвращать нечего, я ничего не трогал.",
+    "Оригинала нет!", BoxIcon::Information, BoxButtons::Ok};
+const Message kRestoreAsk{
+    "Вернуть carcols.dat таким, каким он был до первой покраски? Все раскраски, что ты сделал "
+    "с тех пор, пропадут.",
+    "Возвращаем как было?", BoxIcon::Question, BoxButtons::YesNo};
+const Message kRestored{"Готово! В carcols.dat снова родные цвета. Запускай игру и проверяй!",
+                        "Всё как было!", BoxIcon::Information, BoxButtons::Ok};
 
 // Only the space character: tabs and other blanks belong to the path.
 std::string trimSpaces(const std::string& text) {
@@ -82,11 +101,14 @@ const WindowSpec kWelcomeWindow{
     .focus = "кнопка_продолжить",
 };
 
-форма_Привет::форма_Привет(Desktop& desktop, std::string programFolder)
-    : Window(desktop, kWelcomeWindow), m_programFolder(std::move(programFolder)) {}
+форма_Привет::форма_Привет(Desktop& desktop, std::string programFolder, GamePlaces places)
+    : Window(desktop, kWelcomeWindow),
+      m_programFolder(std::move(programFolder)),
+      m_places(std::move(places)) {}
 
-std::string форма_Привет::BrowseForFolder(const std::string& sPrompt) {
-    if (std::optional<std::string> folder = desktop().pickFolder(*this, sPrompt)) {
+std::string форма_Привет::BrowseForFolder(const std::string& sPrompt,
+                                          const std::string& startFolder) {
+    if (std::optional<std::string> folder = desktop().pickFolder(*this, sPrompt, startFolder)) {
         path_to_game = std::move(*folder);
     }
     return path_to_game;
@@ -114,6 +136,8 @@ void форма_Привет::onClick(std::string_view control) {
         кнопка_выход_Click();
     } else if (control == "кнопка_продолжить") {
         кнопка_продолжить_Click();
+    } else if (control == "кнопка_вернуть_как_было") {
+        кнопка_вернуть_как_было_Click();
     } else if (control == "оптион_вайс_сити") {
         оптион_вайс_сити_Click();
     } else if (control == "оптион_гта_3") {
@@ -127,7 +151,24 @@ void форма_Привет::Unload() {
 }
 
 void форма_Привет::кнопка_выбери_путь_к_карколсу_Click() {
-    setText("txt_path_to_file_privet", BrowseForFolder("Укажи, где у тебя установлена GTA"));
+    setText("txt_path_to_file_privet",
+            BrowseForFolder("Укажи, где у тебя установлена GTA", foundGameFolder()));
+}
+
+// The first install found of the chosen game, offered only while the box holds
+// no folder of the user's own: what they typed or saved is theirs.
+std::string форма_Привет::foundGameFolder() const {
+    const std::string typed = trimSpaces(text("txt_path_to_file_privet"));
+    if (!typed.empty() && typed != kNoGameFolder) {
+        return {};
+    }
+    std::vector<std::string> installs;
+    if (checked("оптион_вайс_сити")) {
+        installs = findGameInstalls(files::Game::ViceCity, m_places);
+    } else if (checked("оптион_гта_3")) {
+        installs = findGameInstalls(files::Game::Gta3, m_places);
+    }
+    return installs.empty() ? std::string() : installs.front();
 }
 
 void форма_Привет::кнопка_выход_Click() {
@@ -141,8 +182,7 @@ void форма_Привет::кнопка_выход_Click() {
 void форма_Привет::кнопка_продолжить_Click() {
     const std::string typed = text("txt_path_to_file_privet");
     if (typed.empty() || typed == kNoGameFolder) {
-        desktop().showMessage(*this, {"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                                      BoxIcon::Question, BoxButtons::Ok});
+        desktop().showMessage(*this, kNoFolderChosen);
         return;
     }
     setText("txt_path_to_file_privet", trimSpaces(typed));
@@ -179,6 +219,27 @@ void форма_Привет::LoadGamePath(const std::string& gameFolderFile) {
 
 void форма_Привет::оптион_гта_3_Click() {
     LoadGamePath(files::gameFolderFile(m_programFolder, files::Game::Gta3));
+}
+
+// The folder as Continue takes it. The original is looked for before the
+// question: asking about a way back that is not there would only annoy.
+void форма_Привет::кнопка_вернуть_как_было_Click() {
+    const std::string typed = text("txt_path_to_file_privet");
+    if (typed.empty() || typed == kNoGameFolder) {
+        desktop().showMessage(*this, kNoFolderChosen);
+        return;
+    }
+    const std::string folder = trimSpaces(typed);
+    if (!core::hasOriginal(folder)) {
+        desktop().showMessage(*this, kNoOriginal);
+        return;
+    }
+    if (desktop().showMessage(*this, kRestoreAsk) != BoxAnswer::Yes) {
+        return;
+    }
+    desktop().showMessage(*this, core::restoreOriginal(folder) == core::RestoreResult::Restored
+                                     ? kRestored
+                                     : kSomethingWrong);
 }
 
 }  // namespace wizard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_finder.h"
 #include "window.h"
 
 #include <string>
@@ -14,10 +15,13 @@ extern const WindowSpec kWelcomeWindow;
 // paint shop.
 class форма_Привет final : public Window {
   public:
-    форма_Привет(Desktop& desktop, std::string programFolder);
+    // `places` say where the folder picker looks for the game's installs.
+    форма_Привет(Desktop& desktop, std::string programFolder,
+                 GamePlaces places = GamePlaces::ofThisMachine());
 
-    // Shows the folder picker; the confirmed folder, or on cancel the last one.
-    std::string BrowseForFolder(const std::string& sPrompt);
+    // Shows the folder picker, opened on `startFolder` when there is one; the
+    // confirmed folder, or on cancel the last one.
+    std::string BrowseForFolder(const std::string& sPrompt, const std::string& startFolder = {});
     // Restores the game choice and that game's folder; runs once, before showing.
     void Load();
 
@@ -32,8 +36,11 @@ class форма_Привет final : public Window {
     void оптион_вайс_сити_Click();
     void LoadGamePath(const std::string& gameFolderFile);
     void оптион_гта_3_Click();
+    void кнопка_вернуть_как_было_Click();
+    std::string foundGameFolder() const;
 
     const std::string m_programFolder;
+    const GamePlaces m_places;
     std::string path_to_game;
 };
 

@@ -118,6 +118,7 @@ void Window::clearItems(std::string_view control) {
     list.items.clear();
     list.selected = -1;
     list.text.clear();
+    list.swatches.clear();
     changed(control);
 }
 
@@ -130,6 +131,22 @@ void Window::addItems(std::string_view control, const std::vector<std::string>& 
 void Window::addItem(std::string_view control, const std::string& item) {
     mutableState(control).items.push_back(item);
     changed(control);
+}
+
+void Window::setSwatches(std::string_view control, std::vector<Swatch> swatches) {
+    ControlState& list = mutableState(control);
+    if (list.swatches != swatches) {
+        list.swatches = std::move(swatches);
+        changed(control);
+    }
+}
+
+void Window::setChips(std::string_view control, std::vector<ColourChip> chips) {
+    ControlState& row = mutableState(control);
+    if (row.chips != chips) {
+        row.chips = std::move(chips);
+        changed(control);
+    }
 }
 
 }  // namespace wizard

@@ -2,6 +2,8 @@
 
 #include "desktop.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ enum class Kind {
     Summary,  // a read-only multi-line text with a vertical scroll bar
     Line,     // a one-pixel horizontal line in a system colour
     Frame,    // an invisible frame that holds other controls
+    // A row of two-tone chips, main colour over second colour, each with its
+    // own tooltip; it takes no focus and no clicks.
+    ColourChips,
 };
 
 enum class Align { Left, Centre };
@@ -64,6 +69,33 @@ struct WindowSpec {
     const char* focus;  // the control that has the focus when the window shows
 };
 
+// A colour of the game's palette, as a swatch or a chip shows it.
+struct Colour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// What a list's item shows before its text: nothing (no colours), one colour,
+// or a strip of a shade group's colours from left to right, in equal parts.
+using Swatch = std::vector<Colour>;
+
+// One of a vehicle's colour pairs: the top half of the chip is the main
+// colour, the bottom half the second one; nothing where the palette has no
+// colour for the number.
+struct ColourChip {
+    std::optional<Colour> main;
+    std::optional<Colour> second;
+    std::string tooltip;  // the pair's numbers
+    friend bool operator==(const ColourChip&, const ColourChip&) = default;
+};
+
+// A ColourChips control's chips stand from its left edge, left to right, each
+// as high as the control: the places every renderer draws them at, in twips.
+inline constexpr int kChipWidth = 180;
+inline constexpr int kChipSpacing = 15;
+
 // What a control shows now.
 struct ControlState {
     std::string text;                // caption or text; a list's is its picked item's
@@ -72,6 +104,10 @@ struct ControlState {
     bool enabled = true;
     bool visible = true;
     bool checked = false;  // an option
+    // A list's: one for each item from the first, or none at all when the
+    // palette is not known; items past the end have none.
+    std::vector<Swatch> swatches;
+    std::vector<ColourChip> chips;  // a ColourChips control's, left to right
 };
 
 // A window of the wizard without a toolkit: its control table, the state of
@@ -121,6 +157,8 @@ class Window {
     // Adds items and leaves the pick as it was.
     void addItems(std::string_view control, const std::vector<std::string>& items);
     void addItem(std::string_view control, const std::string& item);
+    void setSwatches(std::string_view control, std::vector<Swatch> swatches);
+    void setChips(std::string_view control, std::vector<ColourChip> chips);
     bool checked(std::string_view control) const { return state(control).checked; }
     bool enabled(std::string_view control) const { return state(control).enabled; }
 

@@ -38,9 +38,10 @@ class LineMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(LineMatch, ReplacesOnlyTheVehiclesOwnLine) {
     const MatchCase& c = GetParam();
-    const std::string original = "before\r\n" + c.line + "\r\nafter\r\n";
+    // The vehicle's own line first, so that there is always one to replace.
+    const std::string original = "N,9\r\n" + c.line + "\r\nafter\r\n";
     const std::string expected =
-        "before\r\n" + (c.replaced ? std::string("N,1,2,") : c.line) + "\r\nafter\r\n";
+        "N,1,2,\r\n" + (c.replaced ? std::string("N,1,2,") : c.line) + "\r\nafter\r\n";
     EXPECT_EQ(rewritten(original, "N", "N,1,2,"), expected);
 }
 
@@ -100,22 +101,43 @@ TEST_P(Endings, BecomeCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Endings,
-    ::testing::Values(EndingCase{"Empty", "", ""},
-                      EndingCase{"LoneCr", "a\rN,1\rb\r", "a\r\nN,5,5,\r\nb\r\n"},
-                      EndingCase{"LfOnlyIsOneLine", "a\nN,1\n", "a\nN,1\n\r\n"},
+    ::testing::Values(EndingCase{"LoneCr", "a\rN,1\rb\r", "a\r\nN,5,5,\r\nb\r\n"},
                       EndingCase{"LfOnlyStartingWithTheName", "N,1\nb\n", "N,5,5,\r\n"},
-                      EndingCase{"NoExtraLineAfterFinalEnd", "a\r\n", "a\r\n"},
+                      EndingCase{"LfOnlyAfterTheLine", "N,1\r\na\nb\n", "N,5,5,\r\na\nb\n\r\n"},
+                      EndingCase{"NoExtraLineAfterFinalEnd", "a\r\nN\r\n", "a\r\nN,5,5,\r\n"},
                       EndingCase{"EmptyLinesStay", "\r\n\r\nN\r\n", "\r\n\r\nN,5,5,\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RewriteColourFile, EmptyNameMatchesNothing) {
-    const std::string original = ",0,0\r\n\r\nN,1\r\n";
-    EXPECT_EQ(rewritten(original, "", ",1,1,"), original);
+struct NoLineCase {
+    const char* name;
+    std::string original;
+    std::string vehicle;
+};
+
+class WithoutTheVehiclesLine : public ::testing::TestWithParam<NoLineCase> {};
+
+// Nothing would change: nothing is written, and the caller hears why.
+TEST_P(WithoutTheVehiclesLine, WritesNothingAndSaysSo) {
+    GameFolder game;
+    test::writeBytes(game.colourFile(), GetParam().original);
+    EXPECT_EQ(rewrite(game, GetParam().vehicle, GetParam().vehicle + ",1,1,"),
+              RewriteResult::NoVehicleLine);
+    EXPECT_EQ(test::readBytes(game.colourFile()), GetParam().original);
+    EXPECT_FALSE(test::exists(game.tempFile()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WithoutTheVehiclesLine,
+    ::testing::Values(NoLineCase{"EmptyFile", "", "N"},
+                      NoLineCase{"OtherVehiclesOnly", "M,1\r\nN2,1\r\n n,1\r\n", "N"},
+                      // A file of LF alone is one line, which begins with "a".
+                      NoLineCase{"LfOnlyIsOneLine", "a\nN,1\n", "N"},
+                      NoLineCase{"EmptyNameMatchesNothing", ",0,0\r\n\r\nN,1\r\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewriteColourFile, StreamsALineLongerThanAnyBuffer) {
     const std::string tail(3 * 1024 * 1024 + 17, 'x');
-    EXPECT_EQ(rewritten("M,1\n" + tail, "N", "N,1,"), "M,1\n" + tail + "\r\n");
+    EXPECT_EQ(rewritten("N,0\r\nM,1\n" + tail, "N", "N,1,"), "N,1,\r\nM,1\n" + tail + "\r\n");
     EXPECT_EQ(rewritten("N,1\n" + tail + "\rnext", "N", "N,1,"), "N,1,\r\nnext\r\n");
 }
 

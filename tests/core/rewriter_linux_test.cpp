@@ -58,24 +58,12 @@ TEST_P(FullDisk, IsAnOtherFailureThatLeavesTheColourFileAndALaterRewriteSucceeds
                      << "); the full-disk case needs CAP_SYS_ADMIN";
     }
     ASSERT_TRUE(fs::create_directories(game.dataFolder()));
-    std::string original;
-    for (int i = 0; original.size() < 256 * 1024; ++i) {
-        original += "vehicle" + std::to_string(i) + ", 1,2, 3,4\r\n";
-    }
-    original += "N,1,1\r\n";
+    const std::string original = test::vehicleLines(256 * 1024) + "N,1,1\r\n";
     test::writeBytes(game.colourFile(), original);
 
     // Fill the disk, then give back the room the case leaves.
     const fs::path filler = test::native(game.gameFolder()) / "filler";
-    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(64 * 1024, 'f');
-    off_t filled = 0;
-    for (ssize_t put = 0; (put = ::write(fd, block.data(), block.size())) > 0;) {
-        filled += put;
-    }
-    ASSERT_EQ(::close(fd), 0);
-    ASSERT_EQ(::truncate(filler.c_str(), filled - GetParam().room), 0);
+    ASSERT_TRUE(test::fillAllBut(filler, GetParam().room));
     ASSERT_LT(test::bytesAvailable(test::native(game.gameFolder()))
                   .value_or(std::numeric_limits<std::uint64_t>::max()),
               original.size());

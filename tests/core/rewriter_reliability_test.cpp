@@ -9,19 +9,16 @@
 #include <system_error>
 
 // The kill test needs processes to start and kill, and the system's memory file
-// system: Linux, where the fixtures for them are built.
+// system: Linux, where the fixtures for them are built. Windows has its own, in
+// rewriter_windows_test.cpp.
 #ifdef __linux__
+#include "kill_rounds.h"
 #include "linux_fixtures.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -37,28 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLargeFileBytes = 16 * 1024 * 1024;
 // Game folders rewritten and killed side by side, each on its own schedule.
 constexpr int kLanes = 4;
 constexpr int kKills = 200;
-
-// Long comment lines, so that the copy costs what its bytes cost, with the
-// vehicle's line at the start, in the middle and at the end, each `paintJob`.
-std::string largeColourFile(const std::string& paintJob) {
-    constexpr int kLines = kLargeFileBytes / 2048;
-    std::string bytes;
-    bytes.reserve(kLargeFileBytes + 2048);
-    for (int i = 0; i < kLines; ++i) {
-        if (i == 0 || i == kLines / 2 || i == kLines - 1) {
-            bytes += paintJob + "\r\n";
-            continue;
-        }
-        const std::string line = "vehicle" + std::to_string(i) + ", " + std::to_string(i % 81) +
-                                 "," + std::to_string(i % 7) + ",\t# ";
-        bytes += line + std::string(2046 - line.size(), char('a' + i % 26)) + "\r\n";
-    }
-    return bytes;
-}
 
 // Every round writes the file again, and on a disk each completed rewrite also
 // waits for it to reach the disk. A file system in memory, where the machine
@@ -67,35 +45,10 @@ std::string largeColourFile(const std::string& paintJob) {
 fs::path roomyMemoryFolder() {
     const fs::path shm = "/dev/shm";
     if (test::isInMemory(shm) &&
-        test::bytesAvailable(shm).value_or(0) > (2 * kLanes + 2) * kLargeFileBytes) {
+        test::bytesAvailable(shm).value_or(0) > (2 * kLanes + 2) * test::kLargeColourFileBytes) {
         return shm;
     }
     return {};
-}
-
-// Which of `candidates` the file holds byte for byte, or -1 for none. Maps the
-// file rather than reading it: a round must not pay for a copy of it.
-int whichContent(const fs::path& path, const std::string (&candidates)[2]) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    struct stat status;
-    const std::size_t size =
-        ::fstat(fd, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
-    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    int found = -1;
-    for (int i = 0; i < 2; ++i) {
-        if (mapped != MAP_FAILED && size == candidates[i].size() &&
-            std::memcmp(mapped, candidates[i].data(), size) == 0) {
-            found = i;
-        }
-    }
-    if (mapped != MAP_FAILED) {
-        ::munmap(mapped, size);
-    }
-    return found;
 }
 
 std::unique_ptr<test::ChildProcess> startChild(const GameFolder& game, const std::string& first,
@@ -126,7 +79,8 @@ struct Lane {
 
 TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     const std::string lines[2] = {"N,1,1,", "N,2,2,"};
-    const std::string contents[2] = {largeColourFile("N,1,1,"), largeColourFile("N,2,2,")};
+    const std::string contents[2] = {test::largeColourFile("N,1,1,"),
+                                     test::largeColourFile("N,2,2,")};
     const fs::path under = roomyMemoryFolder();
     std::vector<std::unique_ptr<Lane>> lanes;
     for (int i = 0; i < kLanes; ++i) {
@@ -168,7 +122,7 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
             ASSERT_EQ(end->code, 0);
             slowest = std::max<std::int64_t>(slowest, now() - lane->working);
             lane->current = 1 - lane->current;
-            ASSERT_EQ(whichContent(lane->game.colourFile(), contents), lane->current);
+            ASSERT_EQ(test::whichContent(lane->game.colourFile(), contents), lane->current);
         }
         rewriteMicroseconds = std::min(rewriteMicroseconds, slowest);
     }
@@ -196,7 +150,7 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
             ASSERT_TRUE(end.has_value());
             ASSERT_FALSE(end->exited) << "a rewrite failed";
             ASSERT_EQ(end->signal, SIGKILL);
-            const int content = whichContent(lane->game.colourFile(), contents);
+            const int content = test::whichContent(lane->game.colourFile(), contents);
             ASSERT_NE(content, -1) << "round " << round
                                    << ": carcols.dat is missing or holds neither the old nor "
                                       "the new content";
@@ -215,7 +169,7 @@ TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
         EXPECT_EQ(RewriteColourFile(lane->game.colourFileJoined(), lane->game.gameFolder(), "N",
                                     lines[0]),
                   RewriteResult::Success);
-        EXPECT_EQ(whichContent(lane->game.colourFile(), contents), 0);
+        EXPECT_EQ(test::whichContent(lane->game.colourFile(), contents), 0);
         EXPECT_FALSE(test::exists(lane->game.tempFile()));
     }
 }

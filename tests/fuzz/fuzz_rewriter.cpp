@@ -63,12 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(result == core::RewriteResult::OtherFailure && after == colourFile);
         return 0;
     }
-    fuzz::check(result == core::RewriteResult::Success);
     std::string expected;
+    bool replaced = false;
     for (const std::string& line : fuzz::modelLines(colourFile)) {
-        expected += (name && isVehiclesLine(line, *name) ? *replacement : line) + "\r\n";
+        const bool picked = name && isVehiclesLine(line, *name);
+        replaced = replaced || picked;
+        expected += (picked ? *replacement : line) + "\r\n";
     }
-    fuzz::check(after == expected);
+    if (!replaced) {
+        // Without the vehicle's line nothing changes, so nothing is written.
+        fuzz::check(result == core::RewriteResult::NoVehicleLine && after == colourFile);
+    } else {
+        fuzz::check(result == core::RewriteResult::Success && after == expected);
+    }
     std::error_code error;
     fuzz::check(std::filesystem::symlink_status(game + "/data/carcols_mod.dat", error).type() ==
                 std::filesystem::file_type::not_found);

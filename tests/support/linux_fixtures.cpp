@@ -104,6 +104,19 @@ SmallFileSystem::~SmallFileSystem() {
     }
 }
 
+bool fillAllBut(const std::filesystem::path& filler, std::int64_t room) {
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string block(64 * 1024, 'f');
+    off_t filled = 0;
+    for (ssize_t put = 0; (put = ::write(fd, block.data(), block.size())) > 0;) {
+        filled += put;
+    }
+    return ::close(fd) == 0 && filled >= room && ::truncate(filler.c_str(), filled - room) == 0;
+}
+
 std::optional<std::uint64_t> bytesAvailable(const std::filesystem::path& path) {
     struct statvfs status;
     if (::statvfs(path.c_str(), &status) != 0) {

@@ -41,6 +41,11 @@ class SmallFileSystem {
     std::string m_error;
 };
 
+// Fills the file system that holds `filler` with that one file, then gives
+// `room` bytes of it back: a disk as full as a test wants it. False when the
+// file cannot be made or cut.
+bool fillAllBut(const std::filesystem::path& filler, std::int64_t room);
+
 // What an unprivileged user may still write on the file system that holds
 // `path`; nothing when the system cannot tell.
 std::optional<std::uint64_t> bytesAvailable(const std::filesystem::path& path);

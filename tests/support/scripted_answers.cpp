@@ -42,8 +42,10 @@ wizard::BoxAnswer ScriptedAnswers::answerBox(const wizard::Message& message) {
     return expected.answer;
 }
 
-std::optional<std::string> ScriptedAnswers::answerPick(const std::string& prompt) {
+std::optional<std::string> ScriptedAnswers::answerPick(const std::string& prompt,
+                                                       const std::string& startFolder) {
     m_prompts.push_back(prompt);
+    m_startFolders.push_back(startFolder);
     if (m_picks.empty()) {
         ADD_FAILURE() << "unexpected folder picker";
         return std::nullopt;

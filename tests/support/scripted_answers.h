@@ -26,10 +26,13 @@ class ScriptedAnswers {
     void expectPick(std::optional<std::string> folder);
 
     wizard::BoxAnswer answerBox(const wizard::Message& message);
-    std::optional<std::string> answerPick(const std::string& prompt);
+    std::optional<std::string> answerPick(const std::string& prompt,
+                                          const std::string& startFolder);
 
     const std::vector<wizard::Message>& shown() const { return m_shown; }
     const std::vector<std::string>& pickerPrompts() const { return m_prompts; }
+    // The folder each picker opened on, in order; empty where none.
+    const std::vector<std::string>& pickerStartFolders() const { return m_startFolders; }
     // True when every expected box and pick has come.
     bool allAnswered() const { return m_boxes.empty() && m_picks.empty(); }
 
@@ -43,6 +46,7 @@ class ScriptedAnswers {
     std::deque<std::optional<std::string>> m_picks;
     std::vector<wizard::Message> m_shown;
     std::vector<std::string> m_prompts;
+    std::vector<std::string> m_startFolders;
 };
 
 }  // namespace test

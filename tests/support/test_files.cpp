@@ -42,8 +42,7 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 
 bool exists(const fs::path& path) {
     std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found &&
-           !error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
@@ -100,6 +99,14 @@ TempFolder::~TempFolder() {
 GameFolder::GameFolder(bool withData, const fs::path& under) : m_dir(under) {
     std::error_code error;
     fs::create_directories(withData ? dataFolder() : m_dir.path() / "game", error);
+}
+
+std::string vehicleLines(std::size_t bytes) {
+    std::string lines;
+    for (int i = 0; lines.size() < bytes; ++i) {
+        lines += "vehicle" + std::to_string(i) + ", 1,2, 3,4\r\n";
+    }
+    return lines;
 }
 
 std::string printable(std::string_view bytes) {

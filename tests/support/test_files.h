@@ -62,4 +62,8 @@ class GameFolder {
 // Bytes with their line ends shown, for readable failures.
 std::string printable(std::string_view bytes);
 
+// Vehicle lines of a colour file, CR LF each, up to at least `bytes` bytes:
+// a file large enough that a disk can be too small for it.
+std::string vehicleLines(std::size_t bytes);
+
 }  // namespace test

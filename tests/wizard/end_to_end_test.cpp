@@ -1,3 +1,4 @@
+#include "sample_colour_file.h"
 #include "wizard_test.h"
 
 #include <string>
@@ -5,33 +6,13 @@
 
 using namespace test;
 
-namespace {
-
-// A piece of a real colour file: comments, tabs, CR LF, bytes of another code
-// page in a comment, and the vehicle's line among its neighbours.
-std::string colourFileWith(const std::string& infernusLine) {
-    return "# carcols.dat\r\n"
-           "col\r\n"
-           "0,0,0\t\t# 0 black\r\n"
-           "245,245,245\t# 1 white, \xe9\xe8\r\n"
-           "end\r\n"
-           "car\r\n"
-           "# name, colour pairs\r\n"
-           "idaho,\t4,1,\t123,1\r\n" +
-           infernusLine +
-           "\r\n"
-           "infernus2, 1,1\r\n"
-           "cheetah, 1,1,\t2,2\r\n"
-           "end\r\n";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class EndToEnd : public WizardTest {};
 
 TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     GameFolder game;
-    writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
+    writeBytes(game.colourFile(), sampleColourFileWith("infernus,\t64,1,\t75,1"));
 
     wizard::Window& welcome = startProgram();
     click(welcome, "оптион_вайс_сити");
@@ -52,13 +33,13 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
         {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
          "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
         wizard::BoxAnswer::Ok, [&] {
-            EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+            EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
             EXPECT_TRUE(shop->isOpen());
         });
     click(*shop, "кнопка_применить");
 
     EXPECT_TRUE(desktop.allAnswered());
-    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+    EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
     EXPECT_FALSE(test::exists(game.tempFile()));
     EXPECT_FALSE(shop->isOpen());
     EXPECT_TRUE(desktop.openWindows().empty());

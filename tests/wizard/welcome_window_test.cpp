@@ -316,3 +316,100 @@ TEST_F(Welcome, UnreadableSettingsAndVehicleListOpenTheWindowsAnyway) {
     EXPECT_EQ(desktop.boxOwners(), kShopOnly);
     shop->closeByUser();
 }
+
+namespace {
+
+// A Steam with both games in its own library, where the welcome window looks.
+class WelcomeFinds : public Welcome {
+  protected:
+    WelcomeFinds() {
+        for (const auto& [folder, program] :
+             {std::pair<const char*, const char*>{"Grand Theft Auto Vice City", "gta-vc.exe"},
+              {"Grand Theft Auto 3", "gta3.exe"}}) {
+            const fs::path game = m_steam.path() / "steamapps" / "common" / folder;
+            writeBytes(game / "data" / "carcols.dat", "");
+            writeBytes(game / program, "MZ");
+        }
+        places.steamFolders = {m_steam.text()};
+    }
+
+    std::string installOf(const char* folder) const {
+        return platform::canonicalFolder(m_steam.text() + "\\steamapps\\common\\" + folder)
+            .value_or("?");
+    }
+
+    TempFolder m_steam;
+};
+
+struct StartCase {
+    const char* name;
+    std::string savedViceCity;         // Path_to_VC.ini; none when empty
+    std::optional<std::string> typed;  // into the box before the click
+    bool offered;                      // the picker opens on the install found
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WelcomeStart : public WelcomeFinds, public ::testing::WithParamInterface<StartCase> {};
+
+}  // namespace
+
+TEST_P(WelcomeStart, ThePickerOpensOnTheInstallFoundOnlyWithoutAFolderOfTheUsersOwn) {
+    const StartCase& c = GetParam();
+    if (!c.savedViceCity.empty()) {
+        setSettings("True\r\nFalse\r\n", c.savedViceCity, "");
+    }
+    wizard::Window& w = startProgram();
+    click(w, "оптион_вайс_сити");
+    if (c.typed) {
+        type(w, "txt_path_to_file_privet", *c.typed);
+    }
+    desktop.expectPick(std::nullopt);
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    EXPECT_EQ(desktop.pickerStartFolders(),
+              std::vector<std::string>{c.offered ? installOf("Grand Theft Auto Vice City") : ""});
+    // The offer is no answer: a cancel still gives back the last confirmed
+    // folder, none yet.
+    EXPECT_EQ(pathBox(w), "");
+    w.closeByUser();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WelcomeStart,
+    ::testing::Values(StartCase{"FirstRun", "", std::nullopt, true},
+                      StartCase{"EmptyBox", "", "", true}, StartCase{"OnlySpaces", "", "   ", true},
+                      StartCase{"PlaceholderTypedBack", "C:\\saved\r\n", kPlaceholder, true},
+                      StartCase{"TypedFolder", "", "D:\\Мои игры\\Vice City", false},
+                      StartCase{"SavedFolder", "C:\\saved\r\n", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WelcomeFinds, ThePickerOffersTheChosenGameAndTheUsersAnswerStays) {
+    wizard::Window& w = startProgram();
+    // No game chosen on a first run: no game to look for.
+    desktop.expectPick(std::nullopt);
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    click(w, "оптион_гта_3");
+    desktop.expectPick(std::nullopt);
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    click(w, "оптион_вайс_сити");
+    desktop.expectPick(installOf("Grand Theft Auto Vice City"));
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    EXPECT_EQ(pathBox(w), installOf("Grand Theft Auto Vice City"));
+    // Confirmed, it is the user's folder now: the picker offers nothing over it,
+    // and a cancel keeps it.
+    desktop.expectPick(std::nullopt);
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    EXPECT_EQ(pathBox(w), installOf("Grand Theft Auto Vice City"));
+    EXPECT_EQ(desktop.pickerStartFolders(),
+              (std::vector<std::string>{"", installOf("Grand Theft Auto 3"),
+                                        installOf("Grand Theft Auto Vice City"), ""}));
+    w.closeByUser();
+}
+
+TEST_F(Welcome, ThePickerOpensOnNothingWhenNoInstallIsFound) {
+    wizard::Window& w = startProgram();
+    click(w, "оптион_вайс_сити");
+    desktop.expectPick(std::nullopt);
+    click(w, "кнопка_выбери_путь_к_карколсу");
+    EXPECT_EQ(desktop.pickerStartFolders(), std::vector<std::string>{""});
+    w.closeByUser();
+}

@@ -82,11 +82,14 @@ wizard::BoxAnswer QtDesktop::showMessage(wizard::Window& owner, const wizard::Me
     }
 }
 
-std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const std::string& prompt) {
-    // Nothing is preselected: the picker starts from the user's home, not from
+std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const std::string& prompt,
+                                                 const std::string& startFolder) {
+    // Without a folder to offer the picker starts from the user's home, not from
     // wherever the program happened to be started.
+    const QString start =
+        startFolder.empty() ? QDir::homePath() : QString::fromStdString(startFolder);
     const QString folder = QFileDialog::getExistingDirectory(
-        widgetOf(owner), QString::fromStdString(prompt), QDir::homePath(),
+        widgetOf(owner), QString::fromStdString(prompt), start,
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         return std::nullopt;

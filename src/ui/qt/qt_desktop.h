@@ -19,8 +19,8 @@ class QtDesktop : public wizard::Desktop {
   public:
     void controlChanged(wizard::Window& window, std::string_view control) override;
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
-    std::optional<std::string> pickFolder(wizard::Window& owner,
-                                          const std::string& prompt) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
+                                          const std::string& startFolder) override;
     void openWindow(std::unique_ptr<wizard::Window> window) override;
     void closeWindow(wizard::Window& window) override;
     void endProgramNow() override;

@@ -1,5 +1,6 @@
 #include "qt_window.h"
 
+#include "colour_views.h"
 #include "layout.h"
 
 #include <QButtonGroup>
@@ -37,6 +38,7 @@ QComboBox* makeList(QWidget* parent) {
     // than a menu over the whole screen.
     list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setMaxVisibleItems(8);
+    list->setIconSize(kSwatchSize);
     return list;
 }
 
@@ -56,6 +58,12 @@ void syncList(QComboBox* list, const wizard::ControlState& state) {
     }
     if (!added.isEmpty()) {
         list->addItems(added);
+    }
+    // The palette's swatches; the texts stay as they are.
+    for (int i = 0; i < list->count(); ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        list->setItemIcon(i,
+                          row < state.swatches.size() ? swatchIcon(state.swatches[row]) : QIcon());
     }
     // Qt selects the first item added to an empty list; the wizard's lists
     // start with nothing picked.
@@ -194,6 +202,8 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
             frame->setFrameShape(QFrame::NoFrame);
             return frame;
         }
+        case wizard::Kind::ColourChips:
+            return new ColourChips(parent);
     }
     return new QWidget(parent);
 }
@@ -245,6 +255,9 @@ void QtWindow::syncRow(std::size_t row) {
             }
             break;
         }
+        case wizard::Kind::ColourChips:
+            static_cast<ColourChips*>(widget)->setChips(state.chips);
+            break;
         default:
             break;
     }

@@ -41,11 +41,11 @@ void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
             style |= SS_OWNERDRAW;
             break;
         case wizard::Kind::Label:
+            // Drawn by the window itself: the static's own DrawText wraps by
+            // one measure and draws by another under Wine, and its paragraphs
+            // run past their boxes.
             plan.className = WC_STATICW;
-            style |= SS_NOPREFIX | (spec.align == wizard::Align::Centre ? SS_CENTER : SS_LEFT);
-            if (spec.font == wizard::FontRole::Greeting) {
-                style |= SS_CENTERIMAGE;  // one line, centred both ways
-            }
+            style |= SS_OWNERDRAW;
             break;
         case wizard::Kind::TextBox:
             plan.className = WC_EDITW;
@@ -76,6 +76,11 @@ void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
             break;
         case wizard::Kind::Frame:
             plan.className = WC_STATICW;
+            break;
+        case wizard::Kind::ColourChips:
+            // Drawn by the window; it takes no focus and no clicks.
+            plan.className = WC_STATICW;
+            style |= SS_OWNERDRAW;
             break;
     }
     plan.style = style;

@@ -135,7 +135,18 @@ HWND Win32Desktop::boxOwner(const wizard::Window& owner) const {
     if (window != nullptr && IsWindowVisible(window->hwnd())) {
         return window->hwnd();
     }
-    return GetActiveWindow();
+    // A window that is loading has no place on screen yet: its box sits on the
+    // one the user sees, the active one first.
+    HWND shown = nullptr;
+    for (const auto& each : m_windows) {
+        if (each->hwnd() != nullptr && IsWindowVisible(each->hwnd())) {
+            if (each->hwnd() == GetActiveWindow()) {
+                return each->hwnd();
+            }
+            shown = shown != nullptr ? shown : each->hwnd();
+        }
+    }
+    return shown;
 }
 
 HBITMAP Win32Desktop::banner() {
@@ -162,17 +173,32 @@ wizard::BoxAnswer Win32Desktop::showMessage(wizard::Window& owner, const wizard:
         case IDNO:
             return wizard::BoxAnswer::No;
         default:
-            return wizard::BoxAnswer::Ok;
+            // Wine closes a Yes / No box on Escape, with Cancel: that is a No.
+            return message.buttons == wizard::BoxButtons::YesNo ? wizard::BoxAnswer::No
+                                                                : wizard::BoxAnswer::Ok;
     }
 }
 
 std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,
-                                                    const std::string& prompt) {
+                                                    const std::string& prompt,
+                                                    const std::string& startFolder) {
     const std::wstring title = widen(prompt);
+    const std::wstring start = widen(startFolder);
     BROWSEINFOW info{};
     info.hwndOwner = boxOwner(owner);
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    if (!start.empty()) {
+        // The shell takes the folder to select only once its tree is up. A
+        // plain lambda will do for the callback: x64 has one calling convention.
+        info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+        info.lpfn = [](HWND picker, UINT message, LPARAM, LPARAM folder) -> int {
+            if (message == BFFM_INITIALIZED) {
+                SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, folder);
+            }
+            return 0;
+        };
+    }
     PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
     if (item == nullptr) {
         return std::nullopt;

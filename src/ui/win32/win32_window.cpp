@@ -1,6 +1,7 @@
 #include "win32_window.h"
 
 #include "text.h"
+#include "text_layout.h"
 #include "win32_desktop.h"
 
 #include <commctrl.h>
@@ -64,14 +65,15 @@ std::wstring windowText(HWND hwnd) {
     return text;
 }
 
-// Whether `text` in `font` fits a box of `room` pixels, wrapped or on one line.
-bool fits(HDC dc, HFONT font, const std::wstring& text, SIZE room, bool wraps) {
-    const HGDIOBJ old = SelectObject(dc, font);
-    RECT needed{0, 0, room.cx, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-              DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(dc, old);
-    return needed.right - needed.left <= room.cx && needed.bottom - needed.top <= room.cy;
+int scaled(int pixelsAt96, UINT dpi) {
+    return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
+}
+
+TextPlace labelPlace(const wizard::ControlSpec& spec) {
+    if (spec.font == wizard::FontRole::Greeting) {
+        return TextPlace::Centre;  // one line, centred both ways
+    }
+    return spec.align == wizard::Align::Centre ? TextPlace::TopCentre : TextPlace::TopLeft;
 }
 
 }  // namespace
@@ -143,10 +145,6 @@ void Win32Window::makeControls() {
                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
                                 m_desktop.instance(), nullptr);
-    if (m_tooltip != nullptr) {
-        // Long tooltips wrap rather than run off the screen.
-        SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, px(6000, m_dpi));
-    }
     for (const PlannedControl& plan : planControls(m_window->spec(), m_dpi)) {
         Control control{plan};
         const RECT& r = plan.rect;
@@ -167,21 +165,84 @@ void Win32Window::makeControls() {
         if (plan.spec->kind == wizard::Kind::List) {
             SendMessageW(control.hwnd, CB_SETMINVISIBLE, 8, 0);
         }
-        if (m_tooltip != nullptr && *plan.spec->tooltip != '\0') {
-            const std::wstring tip = widen(plan.spec->tooltip);
-            TTTOOLINFOW tool{};
-            tool.cbSize = sizeof(tool);
-            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = m_hwnd;
-            tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd);
-            tool.lpszText = const_cast<LPWSTR>(tip.c_str());
-            SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (plan.spec->kind == wizard::Kind::Option) {
+            SetWindowSubclass(control.hwnd, &Win32Window::optionProc, 1,
+                              reinterpret_cast<DWORD_PTR>(this));
         }
+        addTools(control);
         m_controls.push_back(control);
     }
     applyFonts();
+    placeTools();
     for (std::size_t row = 0; row < m_window->spec().controls.size(); ++row) {
         syncRow(row);
+    }
+}
+
+void Win32Window::addTools(const Control& control) {
+    if (m_tooltip == nullptr || *control.plan.spec->tooltip == '\0') {
+        return;
+    }
+    const std::wstring tip = widen(control.plan.spec->tooltip);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_hwnd;
+    tool.lpszText = const_cast<LPWSTR>(tip.c_str());
+    const auto add = [&] {
+        if (SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE) {
+            // Common controls older than 6 take only the shorter record.
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
+            SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    };
+    // The control's own, while it takes the mouse...
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd);
+    add();
+    // ...and its place in the window, which gets the mouse while the control
+    // is disabled: a disabled list still says what it is for, as on the Qt
+    // program.
+    tool.uFlags = TTF_SUBCLASS;
+    tool.uId = static_cast<UINT_PTR>(control.plan.id);
+    tool.rect = control.plan.rect;
+    add();
+}
+
+void Win32Window::placeTools() {
+    if (m_tooltip == nullptr) {
+        return;
+    }
+    // Long tooltips wrap rather than run off the screen.
+    const int tipWidth = px(6000, m_dpi);
+    SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, tipWidth);
+    // The tooltip sizes itself by the measure of its text and draws it with
+    // the stock DrawText, which under Wine can ink past that measure: the
+    // right margin takes the most any line of a tip runs over, and the text
+    // is drawn unclipped into it (WM_NOTIFY).
+    const HDC dc = GetDC(m_tooltip);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(m_tooltip, WM_GETFONT, 0, 0)));
+    int overrun = 0;
+    for (const Control& control : m_controls) {
+        const std::wstring tip = widen(control.plan.spec->tooltip);
+        for (const TextLine& line : layOutText(dc, tip, tipWidth, true)) {
+            const std::wstring_view piece = std::wstring_view(tip).substr(line.start, line.length);
+            overrun = std::max(overrun, inkedWidth(dc, piece) - line.width);
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(m_tooltip, dc);
+    RECT margin{};
+    SendMessageW(m_tooltip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    margin.right = margin.left + overrun;
+    SendMessageW(m_tooltip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    for (const Control& control : m_controls) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = m_hwnd;
+        tool.uId = static_cast<UINT_PTR>(control.plan.id);
+        tool.rect = control.plan.rect;
+        SendMessageW(m_tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -202,6 +263,37 @@ void Win32Window::placeControls() {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     applyFonts();
+    placeTools();
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+bool Win32Window::captionFits(HDC dc, HFONT font, const Control& control) const {
+    const wizard::ControlSpec& spec = *control.plan.spec;
+    const bool captioned = spec.kind == wizard::Kind::Label || spec.kind == wizard::Kind::Button ||
+                           spec.kind == wizard::Kind::Option;
+    if (!captioned || *spec.caption == '\0') {
+        return true;
+    }
+    const std::wstring caption = widen(spec.caption);
+    const RECT& r = control.plan.rect;
+    SIZE room{r.right - r.left, r.bottom - r.top};
+    const HGDIOBJ old = SelectObject(dc, font);
+    bool fits = false;
+    if (spec.kind == wizard::Kind::Label) {
+        // Measured as drawLabel lays it out.
+        const SIZE needed = textSize(dc, layOutText(dc, caption, room.cx, spec.wraps));
+        fits = needed.cx <= room.cx && needed.cy <= room.cy;
+    } else {
+        // A push button's frame and margins; the button draws its caption
+        // itself, so what counts is the ink.
+        room.cx -= scaled(8, m_dpi);
+        room.cy -= scaled(4, m_dpi);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        fits = inkedWidth(dc, caption) <= room.cx && metrics.tmHeight <= room.cy;
+    }
+    SelectObject(dc, old);
+    return fits;
 }
 
 void Win32Window::applyFonts() {
@@ -214,24 +306,11 @@ void Win32Window::applyFonts() {
         const wizard::ControlSpec& spec = *control.plan.spec;
         LOGFONTW logFont = spec.font == wizard::FontRole::Greeting ? greetingFont(m_dpi) : base;
         HFONT font = CreateFontIndirectW(&logFont);
-        const bool captioned = spec.kind == wizard::Kind::Label ||
-                               spec.kind == wizard::Kind::Button ||
-                               spec.kind == wizard::Kind::Option;
-        if (captioned && *spec.caption != '\0') {
-            // Step the font down until the whole caption shows in its box.
-            const RECT& r = control.plan.rect;
-            SIZE room{r.right - r.left, r.bottom - r.top};
-            if (spec.kind != wizard::Kind::Label) {
-                // A push button's frame and margins.
-                room.cx -= MulDiv(8, static_cast<int>(m_dpi), 96);
-                room.cy -= MulDiv(4, static_cast<int>(m_dpi), 96);
-            }
-            const std::wstring caption = widen(spec.caption);
-            while (logFont.lfHeight < smallest && !fits(dc, font, caption, room, spec.wraps)) {
-                ++logFont.lfHeight;  // heights are negative: one pixel smaller
-                DeleteObject(font);
-                font = CreateFontIndirectW(&logFont);
-            }
+        // Step the font down until the whole caption shows in its box.
+        while (logFont.lfHeight < smallest && !captionFits(dc, font, control)) {
+            ++logFont.lfHeight;  // heights are negative: one pixel smaller
+            DeleteObject(font);
+            font = CreateFontIndirectW(&logFont);
         }
         SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (control.font != nullptr) {
@@ -239,22 +318,47 @@ void Win32Window::applyFonts() {
         }
         control.font = font;
         if (spec.kind == wizard::Kind::List) {
-            // The closed list keeps the height of its box.
-            RECT now{};
-            GetWindowRect(control.hwnd, &now);
-            const int wanted = control.plan.rect.bottom - control.plan.rect.top;
-            const LRESULT item =
-                SendMessageW(control.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-            const int field = now.bottom - now.top;
-            if (item > 0 && field != wanted) {
-                SendMessageW(control.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                             std::max<LRESULT>(1, item + wanted - field));
-            }
+            fitListHeight(control);
         }
     }
     ReleaseDC(m_hwnd, dc);
     if (oldFont != nullptr) {
         DeleteObject(oldFont);
+    }
+}
+
+void Win32Window::fitListHeight(const Control& control) {
+    // The closed list keeps the height of its box. Its field is set by the
+    // height of its text, which Wine reads back two pixels larger than it was
+    // set: the height is corrected by what the field measures, not by sums.
+    const int wanted = control.plan.rect.bottom - control.plan.rect.top;
+    LRESULT item = SendMessageW(control.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int round = 0; round < 3 && item > 0; ++round) {
+        RECT now{};
+        GetWindowRect(control.hwnd, &now);
+        const int field = now.bottom - now.top;
+        if (field == wanted) {
+            return;
+        }
+        item = std::max<LRESULT>(1, item + wanted - field);
+        SendMessageW(control.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+    }
+}
+
+void Win32Window::placeWindow(int x, int y) {
+    RECT rect = windowRect(x, y);
+    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame is not the size the DPI's metrics give (Wine keeps the
+    // system's frame on every monitor), the client area is made exact anyway.
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const wizard::WindowSpec& spec = m_window->spec();
+    const int dx = px(spec.width, m_dpi) - client.right;
+    const int dy = px(spec.height, m_dpi) - client.bottom;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(m_hwnd, nullptr, 0, 0, rect.right - rect.left + dx,
+                     rect.bottom - rect.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
 }
 
@@ -319,9 +423,16 @@ void Win32Window::syncRow(std::size_t row) {
             }
             break;
         }
-        case wizard::Kind::Option:
+        case wizard::Kind::Option: {
+            // A radio button keeps a tab stop only while it is checked, so that
+            // Tab goes to a group's pressed one; here each option is a stop of
+            // its own, as the table orders them, whichever is pressed.
             SendMessageW(hwnd, BM_SETCHECK, state.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            const LONG style = GetWindowLongW(hwnd, GWL_STYLE) & ~WS_TABSTOP;
+            SetWindowLongW(hwnd, GWL_STYLE,
+                           style | static_cast<LONG>(control->plan.style & WS_TABSTOP));
             break;
+        }
         case wizard::Kind::List: {
             // Most changes add items at the end; anything else builds the list anew.
             const auto count = static_cast<std::size_t>(SendMessageW(hwnd, CB_GETCOUNT, 0, 0));
@@ -357,12 +468,13 @@ void Win32Window::showCentred() {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
-    RECT rect = windowRect(0, 0);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    rect = windowRect(work.left + (work.right - work.left - width) / 2,
-                      work.top + (work.bottom - work.top - height) / 2);
-    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, width, height, SWP_NOZORDER);
+    placeWindow(work.left, work.top);
+    RECT frame{};
+    GetWindowRect(m_hwnd, &frame);
+    SetWindowPos(m_hwnd, nullptr,
+                 work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
+                 work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
+                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(m_hwnd, SW_SHOW);
     SetForegroundWindow(m_hwnd);
     if (const HWND focus = control(m_window->spec().focus)) {
@@ -400,7 +512,7 @@ void Win32Window::command(int id, int code) {
     switch (control->plan.spec->kind) {
         case wizard::Kind::Button:
         case wizard::Kind::Option:
-            if (code == BN_CLICKED) {
+            if (code == BN_CLICKED && m_focusing == 0) {
                 m_window->click(name);
                 // A press on the option already pressed changes nothing, and
                 // the button must not show otherwise.
@@ -446,6 +558,37 @@ void Win32Window::drawBanner(const DRAWITEMSTRUCT& item) {
     DeleteDC(source);
 }
 
+void Win32Window::drawLabel(const Control& control, const DRAWITEMSTRUCT& item) {
+    const HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    const std::wstring text = windowText(item.hwndItem);
+    const HGDIOBJ old = SelectObject(dc, control.font != nullptr ? control.font : m_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(
+        dc, GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    const wizard::ControlSpec& spec = *control.plan.spec;
+    drawLines(dc, text, layOutText(dc, text, item.rcItem.right - item.rcItem.left, spec.wraps),
+              item.rcItem, labelPlace(spec));
+    SelectObject(dc, old);
+}
+
+LRESULT CALLBACK Win32Window::optionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
+    if (message == WM_SETFOCUS) {
+        // A radio button that gets the focus tells its window it was clicked;
+        // only a press is the user's click.
+        auto* window = reinterpret_cast<Win32Window*>(self);
+        ++window->m_focusing;
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        --window->m_focusing;
+        return result;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, &Win32Window::optionProc, 1);
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self =
@@ -476,21 +619,50 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (Control* control = byId(static_cast<int>(item->CtlID));
-                control != nullptr && control->plan.spec->kind == wizard::Kind::Picture) {
-                drawBanner(*item);
+            if (Control* control = byId(static_cast<int>(item->CtlID)); control != nullptr) {
+                if (control->plan.spec->kind == wizard::Kind::Picture) {
+                    drawBanner(*item);
+                    return TRUE;
+                }
+                if (control->plan.spec->kind == wizard::Kind::Label) {
+                    drawLabel(*control, *item);
+                    return TRUE;
+                }
+                FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
                 return TRUE;
             }
             break;
         }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->hwndFrom == m_tooltip && header->code == NM_CUSTOMDRAW) {
+                // The ink that runs past the measure goes into the right
+                // margin that placeTools made for it, rather than being cut.
+                auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(lParam);
+                if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                    draw->uDrawFlags |= DT_NOCLIP;
+                }
+                return CDRF_DODEFAULT;
+            }
+            break;
+        }
         case WM_CTLCOLORSTATIC:
-            if (Control* control = byHwnd(reinterpret_cast<HWND>(lParam));
-                control != nullptr && control->plan.spec->kind == wizard::Kind::Line) {
-                const int colour =
-                    control->plan.spec->lineColour == wizard::LineColour::InactiveTitleBar
-                        ? COLOR_INACTIVECAPTION
-                        : COLOR_WINDOW;
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
+            if (Control* control = byHwnd(reinterpret_cast<HWND>(lParam)); control != nullptr) {
+                if (control->plan.spec->kind == wizard::Kind::Line) {
+                    const int colour =
+                        control->plan.spec->lineColour == wizard::LineColour::InactiveTitleBar
+                            ? COLOR_INACTIVECAPTION
+                            : COLOR_WINDOW;
+                    return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
+                }
+                if (control->plan.spec->kind == wizard::Kind::Summary) {
+                    // Read-only, not disabled: it keeps the colours of a text
+                    // to read, as the Qt program's does, rather than a grey face.
+                    const auto dc = reinterpret_cast<HDC>(wParam);
+                    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+                }
             }
             break;
         case WM_ACTIVATE:
@@ -505,11 +677,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DPICHANGED: {
             // Comes before the children exist on some systems: nothing to move yet.
-            m_dpi = HIWORD(wParam);
+            // The system's place, the table's size: the client area stays exact.
+            m_dpi = HIWORD(wParam) != 0 ? HIWORD(wParam) : m_dpi;
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+            placeWindow(suggested->left, suggested->top);
             if (!m_controls.empty()) {
                 placeControls();
             }

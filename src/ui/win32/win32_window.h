@@ -35,7 +35,10 @@ class Win32Window {
     void closeFromWizard();
 
     HWND hwnd() const { return m_hwnd; }
+    // The tooltips of the controls.
+    HWND tooltip() const { return m_tooltip; }
     wizard::Window& window() { return *m_window; }
+    const wizard::Window& window() const { return *m_window; }
     UINT dpi() const { return m_dpi; }
     // The native control of a table row, or null where the row has none.
     HWND control(std::string_view name) const;
@@ -50,13 +53,22 @@ class Win32Window {
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK optionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void makeControls();
     void placeControls();
     void applyFonts();
+    void fitListHeight(const Control& control);
+    // Moves the window to `x`, `y` with the table's client size at its DPI.
+    void placeWindow(int x, int y);
+    bool captionFits(HDC dc, HFONT font, const Control& control) const;
+    void addTools(const Control& control);
+    void placeTools();
     void syncRow(std::size_t row);
     void command(int id, int code);
     void drawBanner(const DRAWITEMSTRUCT& item);
+    void drawLabel(const Control& control, const DRAWITEMSTRUCT& item);
     Control* byId(int id);
     Control* byHwnd(HWND hwnd);
     // The client size of the table at the window's DPI, as a window rect.
@@ -72,6 +84,7 @@ class Win32Window {
     std::vector<Control> m_controls;
     bool m_syncing = false;  // our own changes of a control's text are no user's edit
     bool m_closing = false;
+    int m_focusing = 0;  // an option is taking the focus
 };
 
 }  // namespace ui::win32

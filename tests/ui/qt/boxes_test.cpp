@@ -226,3 +226,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, ThePicker,
                          ::testing::Values(PickCase{"Confirmed", true},
                                            PickCase{"Cancelled", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Boxes, ThePickerOpensInTheFolderOffered) {
+    TempFolder offered;
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer<QFileDialog> user([&](QFileDialog* dialog) {
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+                  QDir(QString::fromStdString(offered.text())).canonicalPath());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    // Confirmed at once, the offer is the answer.
+    EXPECT_EQ(real.pickFolder(w->window(), "Укажи, где у тебя установлена GTA", offered.text()),
+              offered.text());
+    EXPECT_EQ(user.answered(), 1);
+    w->close();
+}

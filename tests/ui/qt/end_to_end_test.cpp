@@ -1,3 +1,4 @@
+#include "sample_colour_file.h"
 #include "ui_test.h"
 
 #include <QApplication>
@@ -9,24 +10,6 @@ using namespace Qt::StringLiterals;
 using namespace test;
 
 namespace {
-
-// A piece of a real colour file: comments, tabs, CR LF, bytes of another code
-// page in a comment, and the vehicle's line among its neighbours.
-std::string colourFileWith(const std::string& infernusLine) {
-    return "# carcols.dat\r\n"
-           "col\r\n"
-           "0,0,0\t\t# 0 black\r\n"
-           "245,245,245\t# 1 white, \xe9\xe8\r\n"
-           "end\r\n"
-           "car\r\n"
-           "# name, colour pairs\r\n"
-           "idaho,\t4,1,\t123,1\r\n" +
-           infernusLine +
-           "\r\n"
-           "infernus2, 1,1\r\n"
-           "cheetah, 1,1,\t2,2\r\n"
-           "end\r\n";
-}
 
 QStringList openWindows() {
     QStringList names;
@@ -44,7 +27,7 @@ class EndToEnd : public UiTest {};
 
 TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     GameFolder game;
-    writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
+    writeBytes(game.colourFile(), sampleColourFileWith("infernus,\t64,1,\t75,1"));
 
     QWidget* welcome = startProgram();
     click(control<QPushButton>(welcome, u"оптион_вайс_сити"_s));
@@ -65,15 +48,16 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
          "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
         wizard::BoxAnswer::Ok, [&] {
             EXPECT_EQ(printable(readBytes(game.colourFile())),
-                      printable(colourFileWith("infernus,0,12,")));
+                      printable(sampleColourFileWith("infernus,0,12,")));
             EXPECT_TRUE(shop->isVisible());
         });
     click(control<QPushButton>(shop, u"кнопка_применить"_s));
     settle();
 
     EXPECT_TRUE(desktop.allAnswered());
-    EXPECT_EQ(printable(readBytes(game.colourFile())), printable(colourFileWith("infernus,0,12,")));
-    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+    EXPECT_EQ(printable(readBytes(game.colourFile())),
+              printable(sampleColourFileWith("infernus,0,12,")));
+    EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
     EXPECT_FALSE(test::exists(game.tempFile()));
     EXPECT_EQ(openWindows(), QStringList());
     EXPECT_EQ(readBytes(programFile("Path_to_VC.ini")), game.gameFolder() + "\r\n");

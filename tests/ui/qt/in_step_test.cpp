@@ -1,5 +1,7 @@
 #include "ui_test.h"
 
+#include "colour_views.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -78,8 +80,17 @@ void expectInStep(ui::QtWindow* w) {
                 EXPECT_EQ(items(list), qtTexts(state.items));
                 EXPECT_EQ(list->currentIndex(), state.selected);
                 EXPECT_EQ(list->currentText(), qt(state.text));
+                for (int i = 0; i < list->count(); ++i) {
+                    const auto item = static_cast<std::size_t>(i);
+                    EXPECT_EQ(!list->itemIcon(i).isNull(),
+                              item < state.swatches.size() && !state.swatches[item].empty())
+                        << "item " << i;
+                }
                 break;
             }
+            case wizard::Kind::ColourChips:
+                EXPECT_EQ(static_cast<ui::ColourChips*>(widget)->chips(), state.chips);
+                break;
             case wizard::Kind::Summary:
                 // The raw text: the document's plain text would turn a no-break
                 // space into a plain one.

@@ -49,6 +49,8 @@ const ControlRow kWelcomeRows[] = {
      u"Если выберешь этот переключатель, будем красить транспорт в GTA 3", 3600, 4320, 3495, 375},
     {u"кнопка_выход", "QPushButton", u"Выйти", u"Пока!", 4080, 4920, 1455, 375},
     {u"кнопка_продолжить", "QPushButton", u"Продолжить >", u"Дальше", 5520, 4920, 1455, 375},
+    {u"кнопка_вернуть_как_было", "QPushButton", u"Вернуть родные цвета",
+     u"Вернёт carcols.dat таким, каким он был до первой покраски", 120, 4920, 2415, 375},
 };
 
 // The paint shop's control table, the working store included.
@@ -76,6 +78,8 @@ const ControlRow kPaintShopRows[] = {
      u"Перекрасить выбранное транспортное средство", 1680, 4440, 1935, 375},
     {u"кнопка_след_раскраска", "QPushButton", u"Создать следующий вариант раскраски >",
      u"Создать следующую расраску", 3600, 4440, 3495, 375},
+    {u"цвета_сейчас", "QWidget", nullptr, u"Так игра красит этот транспорт сейчас", 5400, 1080,
+     1545, 315},
     {u"рамка_невидимка", "QFrame", nullptr, u"", 6960, 1080, 7215, 255},
     {u"txt_rezultat", "QLineEdit", u"", u"", 120, 120, 6975, 285},
     {u"txt_car", "QLineEdit", u"", u"", 120, 480, 855, 375},
@@ -166,6 +170,7 @@ const char* qtClass(wizard::Kind kind) {
         case wizard::Kind::Summary:
             return "QPlainTextEdit";
         case wizard::Kind::Line:
+        case wizard::Kind::ColourChips:
             return "QWidget";
         case wizard::Kind::Frame:
             return "QFrame";
@@ -235,7 +240,7 @@ TEST_F(Layout, WelcomeWindowStandsAsItsTableSays) {
     EXPECT_EQ(tabChain(control<QWidget>(w, u"кнопка_продолжить"_s)),
               QStringList({u"кнопка_продолжить"_s, u"кнопка_выход"_s, u"txt_path_to_file_privet"_s,
                            u"кнопка_выбери_путь_к_карколсу"_s, u"оптион_вайс_сити"_s,
-                           u"оптион_гта_3"_s}));
+                           u"оптион_гта_3"_s, u"кнопка_вернуть_как_было"_s}));
     w->close();
 }
 

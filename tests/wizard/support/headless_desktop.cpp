@@ -19,9 +19,10 @@ wizard::BoxAnswer HeadlessDesktop::showMessage(wizard::Window& owner,
 }
 
 std::optional<std::string> HeadlessDesktop::pickFolder(wizard::Window& owner,
-                                                       const std::string& prompt) {
+                                                       const std::string& prompt,
+                                                       const std::string& startFolder) {
     EXPECT_EQ(window(owner.name()), &owner) << "folder picker of a window not on screen";
-    return answerPick(prompt);
+    return answerPick(prompt, startFolder);
 }
 
 void HeadlessDesktop::openWindow(std::unique_ptr<wizard::Window> window) {

@@ -38,7 +38,7 @@ void WizardTest::TearDown() {
 }
 
 wizard::Window& WizardTest::startProgram() {
-    auto welcome = std::make_unique<wizard::форма_Привет>(desktop, programFolder());
+    auto welcome = std::make_unique<wizard::форма_Привет>(desktop, programFolder(), places);
     welcome->Load();
     wizard::Window& window = *welcome;
     desktop.openWindow(std::move(welcome));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_finder.h"
 #include "headless_desktop.h"
 #include "test_files.h"
 #include "window.h"
@@ -27,6 +28,9 @@ class WizardTest : public ::testing::Test {
     wizard::Window* openPaintShop(bool viceCity, const std::string& gameFolder);
 
     HeadlessDesktop desktop;
+    // Where the welcome window looks for the games: nowhere, unless a test
+    // points it into a tree of its own.
+    wizard::GamePlaces places;
 
   private:
     TempFolder m_programFolder;

@@ -17,10 +17,11 @@ wizard::BoxAnswer ScriptedDesktop::showMessage(wizard::Window& owner,
 }
 
 std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
-                                                       const std::string& prompt) {
+                                                       const std::string& prompt,
+                                                       const std::string& startFolder) {
     const ui::QtWindow* widget = widgetOf(owner);
     EXPECT_TRUE(widget != nullptr && widget->isVisible()) << "folder picker without an owner";
-    return answerPick(prompt);
+    return answerPick(prompt, startFolder);
 }
 
 }  // namespace test

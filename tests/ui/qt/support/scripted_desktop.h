@@ -16,8 +16,8 @@ namespace test {
 class ScriptedDesktop final : public ui::QtDesktop, public ScriptedAnswers {
   public:
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
-    std::optional<std::string> pickFolder(wizard::Window& owner,
-                                          const std::string& prompt) override;
+    std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
+                                          const std::string& startFolder) override;
     void endProgramNow() override { m_ended = true; }
 
     bool programEnded() const { return m_ended; }

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "text_lines.h"
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The colour file as the game itself reads it at start, which is not how
+// carpaint reads its own files: the game's loader takes lines of at most 1023
+// bytes that end at LF, reads commas and CR as spaces, and knows two sections.
+// What the user sees of the palette and of a vehicle's colours must be what
+// the game will show, so it is read here by the game's rules.
+namespace core {
+
+// The longest line the game reads whole: its loader reads 1023 bytes at a time
+// (a 1024-byte buffer with its terminating zero), and the rest of a longer line
+// comes back as a line of its own.
+inline constexpr std::size_t kGameLineLimit = 1023;
+
+// Splits bytes into lines as the game's loader does (fgets in text mode): CR LF
+// and a lone LF end a line, a lone CR is a byte of the line, and a line longer
+// than kGameLineLimit comes out in pieces of at most that many bytes. Reads in
+// chunks and holds one piece at most, whatever the size of the file.
+class GameLineReader {
+  public:
+    enum class Status { Line, EndOfFile, Error };
+
+    explicit GameLineReader(ByteSource& source);
+
+    // The next line without its end. The view stays valid until the next call.
+    Status next(std::string_view& line);
+
+  private:
+    int getByte();  // -1 at the end, -2 on an error
+    int peekByte();
+
+    ByteSource& m_source;
+    std::vector<char> m_chunk;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_ended = false;
+    bool m_failed = false;
+    std::array<char, kGameLineLimit> m_line{};
+};
+
+// A colour of the game's palette.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The game's palette: one entry a line of the col section, 0 first, up to 256.
+// A line whose three numbers the game cannot read still takes its index but
+// has no colour that can be told: the game keeps whatever it held before.
+class Palette {
+  public:
+    static constexpr std::size_t kMaxColours = 256;
+
+    // How many indices the col sections gave.
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // Nothing for an index the file did not give, or gave unreadable numbers for.
+    std::optional<Rgb> colour(int index) const;
+
+    // Takes the next index; `colour` nothing for a line the game cannot read.
+    void add(std::optional<Rgb> colour);
+
+  private:
+    std::array<Rgb, kMaxColours> m_colours{};
+    std::bitset<kMaxColours> m_known;
+    std::size_t m_size = 0;
+};
+
+// One of a vehicle's colour variants: the main and the second colour index, as
+// the game keeps them (a byte each).
+struct ColourPair {
+    std::uint8_t main = 0;
+    std::uint8_t second = 0;
+    friend bool operator==(const ColourPair&, const ColourPair&) = default;
+};
+
+// The game uses at most eight pairs of a vehicle's line.
+inline constexpr std::size_t kGamePairLimit = 8;
+
+// What the game takes from the colour file, line by line, in file order.
+class ColourFileVisitor {
+  public:
+    virtual ~ColourFileVisitor() = default;
+    // A line of a col section: the next index's colour, or nothing.
+    virtual void colour(std::optional<Rgb> colour) = 0;
+    // A line of a car section: the vehicle's name (its first word, in the
+    // file's bytes) and the pairs the game takes from it.
+    virtual void vehicle(std::string_view name, const std::vector<ColourPair>& pairs) = 0;
+};
+
+// Reads the colour file as the game does and tells `visitor` what it takes.
+// False when reading fails.
+bool readColourFile(ByteSource& source, ColourFileVisitor& visitor);
+
+// The palette of the colour file at `colourFilePath`; nothing when the file
+// cannot be read. A file without a col section gives an empty palette.
+std::optional<Palette> readPalette(const std::string& colourFilePath);
+std::optional<Palette> readPalette(ByteSource& source);
+
+// The pairs the game gives `vehicleName` (UTF-8): those of the last of its
+// lines, for each line resets them; names compare as the game compares them,
+// without regard to case. Nothing when the file cannot be read or has no line
+// for the vehicle.
+std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& colourFilePath,
+                                                          const std::string& vehicleName);
+std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
+                                                          const std::string& vehicleName);
+
+}  // namespace core

@@ -1,0 +1,362 @@
+#include "game_finder.h"
+
+#include "platform.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <span>
+
+namespace wizard {
+
+namespace {
+
+// Steam's files are a few kilobytes; anything far larger is no file of Steam's.
+constexpr std::size_t kLargestSteamFile = std::size_t{1} << 20;
+
+// Steam's folder names first, then what older copies and hand installs use.
+constexpr const char* kGta3SteamFolders[] = {"Grand Theft Auto 3", "Grand Theft Auto III"};
+constexpr const char* kViceCitySteamFolders[] = {"Grand Theft Auto Vice City",
+                                                 "Grand Theft Auto - Vice City"};
+// The retail installers' defaults first, then the names people give by hand.
+constexpr const char* kGta3RetailFolders[] = {
+    "Rockstar Games\\GTA III", "Rockstar Games\\GTAIII", "Rockstar Games\\GTA3",
+    "Rockstar Games\\Grand Theft Auto III", "Rockstar Games\\Grand Theft Auto 3"};
+constexpr const char* kViceCityRetailFolders[] = {
+    "Rockstar Games\\Grand Theft Auto Vice City", "Rockstar Games\\GTA Vice City",
+    "Rockstar Games\\Vice City", "Rockstar Games\\Grand Theft Auto - Vice City"};
+
+struct GameSigns {
+    std::string_view program;
+    std::string_view steamAppId;
+    std::span<const char* const> steamFolders;
+    std::span<const char* const> retailFolders;
+};
+
+GameSigns signsOf(files::Game game) {
+    if (game == files::Game::Gta3) {
+        return {"gta3.exe", "12100", kGta3SteamFolders, kGta3RetailFolders};
+    }
+    return {"gta-vc.exe", "12110", kViceCitySteamFolders, kViceCityRetailFolders};
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string join(const std::string& folder, std::string_view name) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') {
+        return folder + std::string(name);
+    }
+    return folder + "\\" + std::string(name);
+}
+
+std::optional<std::string> readSmallFile(const std::string& joinedPath) {
+    platform::File file = platform::File::open(joinedPath, platform::File::Access::Read);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const std::int64_t got = file.read(buffer, sizeof buffer);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kLargestSteamFile) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Steam's KeyValues text, read as leniently as Steam itself reads it: quoted or
+// bare words, braces, // comments. A quote left open ends with its line.
+struct Token {
+    enum class Kind { Word, Open, Close };
+    Kind kind;
+    std::string text;
+};
+
+std::vector<Token> tokensOf(std::string_view vdf) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::vector<Token> tokens;
+    std::size_t at = 0;
+    while (at < vdf.size()) {
+        const char c = vdf[at];
+        if (blank(c)) {
+            ++at;
+        } else if (vdf.substr(at, 2) == "//") {
+            at = vdf.find('\n', at);
+        } else if (c == '{' || c == '}') {
+            tokens.push_back({c == '{' ? Token::Kind::Open : Token::Kind::Close, {}});
+            ++at;
+        } else {
+            const bool quoted = c == '"';
+            if (quoted) {
+                ++at;
+            }
+            std::string text;
+            while (at < vdf.size()) {
+                const char d = vdf[at];
+                if (quoted ? d == '"' || d == '\n' || d == '\r'
+                           : blank(d) || d == '"' || d == '{' || d == '}') {
+                    break;
+                }
+                // Only the escapes a path can hold: "\\" and "\"". Any other
+                // backslash is a lone one of a path written by hand.
+                const char next = at + 1 < vdf.size() ? vdf[at + 1] : '\0';
+                if (d == '\\' && (next == '\\' || next == '"')) {
+                    text += next;
+                    at += 2;
+                } else {
+                    text += d;
+                    ++at;
+                }
+            }
+            if (quoted && at < vdf.size() && vdf[at] == '"') {
+                ++at;
+            }
+            // A bare "[$WIN32]" after a value is a condition, no word of its own.
+            if (quoted || !text.starts_with('[')) {
+                tokens.push_back({Token::Kind::Word, std::move(text)});
+            }
+        }
+    }
+    return tokens;
+}
+
+// Calls `each(key, value, depth)` for every key with a text value; the top
+// block's own keys are at depth 1.
+template <typename Each>
+void forEachValue(std::string_view vdf, Each&& each) {
+    int depth = 0;
+    std::optional<std::string> key;
+    for (Token& token : tokensOf(vdf)) {
+        switch (token.kind) {
+            case Token::Kind::Word:
+                if (key) {
+                    each(*key, token.text, depth);
+                    key.reset();
+                } else {
+                    key = std::move(token.text);
+                }
+                break;
+            case Token::Kind::Open:
+                ++depth;
+                key.reset();
+                break;
+            case Token::Kind::Close:
+                depth = std::max(depth - 1, 0);
+                key.reset();
+                break;
+        }
+    }
+}
+
+bool isNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> installFolderOf(std::string_view manifest) {
+    std::optional<std::string> folder;
+    forEachValue(manifest, [&](const std::string& key, const std::string& value, int) {
+        if (!folder && !value.empty() && equalsIgnoringCase(key, "installdir")) {
+            folder = value;
+        }
+    });
+    return folder;
+}
+
+// "D:\SteamLibrary" as a Windows Steam inside a Wine prefix writes it: the drive
+// is the prefix's, reached through its dosdevices links.
+std::string inPrefix(const std::string& path, const std::string& prefix) {
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (prefix.empty() || !drive) {
+        return path;
+    }
+    const char letter = path[0] >= 'A' && path[0] <= 'Z' ? char(path[0] - 'A' + 'a') : path[0];
+    return join(prefix, "dosdevices\\") + letter + ":" + path.substr(2);
+}
+
+class Finder {
+  public:
+    explicit Finder(files::Game game) : m_signs(signsOf(game)) {}
+
+    std::vector<std::string> run(const GamePlaces& places) {
+        for (const std::string& folder : places.steamFolders) {
+            steam(folder, {});
+        }
+        // Where Steam installs itself, for a registry that has lost its key.
+        for (const std::string& folder : places.programFiles) {
+            steam(join(folder, "Steam"), {});
+        }
+        if (!places.home.empty()) {
+            for (const char* folder :
+                 {".steam\\steam", ".local\\share\\Steam",
+                  ".var\\app\\com.valvesoftware.Steam\\.local\\share\\Steam"}) {
+                steam(join(places.home, folder), {});
+            }
+        }
+        for (const std::string& folder : places.programFiles) {
+            retail(folder);
+        }
+        if (!places.home.empty()) {
+            winePrefix(join(places.home, ".wine"), true);
+        }
+        if (!places.winePrefix.empty()) {
+            winePrefix(places.winePrefix, true);
+        }
+        // Proton's prefixes, one per game that Steam runs through it; retail
+        // copies are added to Steam and installed into theirs.
+        const std::vector<std::string> libraries = m_libraries;
+        for (const std::string& library : libraries) {
+            const std::string compatData = join(library, "steamapps\\compatdata");
+            for (const std::string& entry : platform::folderEntries(compatData)) {
+                winePrefix(join(join(compatData, entry), "pfx"), false);
+            }
+        }
+        return std::move(m_installs);
+    }
+
+  private:
+    void steam(const std::string& root, const std::string& prefix) {
+        const std::optional<std::string> id = platform::canonicalFolder(root);
+        if (!id || !m_steamSeen.insert(*id).second) {
+            return;
+        }
+        // Steam's own folder is its first library, listed or not.
+        library(*id);
+        // Newer Steam keeps the list in config and a copy in steamapps.
+        for (const char* list : {"steamapps\\libraryfolders.vdf", "config\\libraryfolders.vdf"}) {
+            if (const std::optional<std::string> vdf = readSmallFile(join(*id, list))) {
+                for (const std::string& folder : steamLibraryFolders(*vdf)) {
+                    library(inPrefix(folder, prefix));
+                }
+            }
+        }
+    }
+
+    void library(const std::string& folder) {
+        const std::optional<std::string> id = platform::canonicalFolder(folder);
+        if (!id || !m_librarySeen.insert(*id).second) {
+            return;
+        }
+        m_libraries.push_back(*id);
+        std::string apps = join(*id, "steamapps");
+        if (!platform::isFolder(apps)) {
+            // Older Steam on Linux, on a file system that tells case apart.
+            apps = join(*id, "SteamApps");
+        }
+        const std::string manifest = "appmanifest_" + std::string(m_signs.steamAppId) + ".acf";
+        if (const std::optional<std::string> text = readSmallFile(join(apps, manifest))) {
+            if (const std::optional<std::string> folder = installFolderOf(*text)) {
+                consider(join(join(apps, "common"), *folder));
+            }
+        }
+        for (const char* name : m_signs.steamFolders) {
+            consider(join(join(apps, "common"), name));
+        }
+    }
+
+    void retail(const std::string& programFiles) {
+        for (const char* name : m_signs.retailFolders) {
+            consider(join(programFiles, name));
+        }
+    }
+
+    void winePrefix(const std::string& prefix, bool withSteam) {
+        const std::string drive = join(prefix, "drive_c");
+        const std::optional<std::string> id = platform::canonicalFolder(drive);
+        if (!id || !m_prefixSeen.insert(*id).second) {
+            return;
+        }
+        if (withSteam) {
+            for (const char* folder : {"Program Files (x86)\\Steam", "Program Files\\Steam"}) {
+                steam(join(drive, folder), prefix);
+            }
+        }
+        for (const char* folder : {"Program Files", "Program Files (x86)"}) {
+            retail(join(drive, folder));
+        }
+    }
+
+    void consider(const std::string& folder) {
+        if (!platform::isFile(join(folder, "data\\carcols.dat")) || !hasProgram(folder)) {
+            return;
+        }
+        if (const std::optional<std::string> id = platform::canonicalFolder(folder);
+            id && m_installSeen.insert(*id).second) {
+            m_installs.push_back(*id);
+        }
+    }
+
+    // Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
+    // from old discs come in capitals.
+    bool hasProgram(const std::string& folder) const {
+        if (platform::isFile(join(folder, m_signs.program))) {
+            return true;
+        }
+        const std::vector<std::string> entries = platform::folderEntries(folder);
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+            return equalsIgnoringCase(entry, m_signs.program) &&
+                   platform::isFile(join(folder, entry));
+        });
+    }
+
+    const GameSigns m_signs;
+    std::set<std::string> m_steamSeen;
+    std::set<std::string> m_librarySeen;
+    std::set<std::string> m_prefixSeen;
+    std::set<std::string> m_installSeen;
+    std::vector<std::string> m_libraries;
+    std::vector<std::string> m_installs;
+};
+
+}  // namespace
+
+GamePlaces GamePlaces::ofThisMachine() {
+    GamePlaces places;
+    // The user's key names the Steam that runs; the machine's the one installed.
+    for (const platform::RegistryRoot root :
+         {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine}) {
+        for (const char* value : {"SteamPath", "InstallPath"}) {
+            if (std::optional<std::string> folder =
+                    platform::registryText(root, "Software\\Valve\\Steam", value);
+                folder && !folder->empty()) {
+                places.steamFolders.push_back(std::move(*folder));
+            }
+        }
+    }
+    places.programFiles = platform::programFilesFolders();
+#ifndef _WIN32
+    places.home = platform::homeFolder();
+    places.winePrefix = platform::environmentText("WINEPREFIX").value_or(std::string());
+#endif
+    return places;
+}
+
+std::vector<std::string> findGameInstalls(files::Game game, const GamePlaces& places) {
+    return Finder(game).run(places);
+}
+
+std::vector<std::string> steamLibraryFolders(std::string_view vdf) {
+    std::vector<std::string> folders;
+    forEachValue(vdf, [&](const std::string& key, const std::string& value, int depth) {
+        // Now: "path" inside a numbered block. Before: the number's own value,
+        // beside the top block's other keys.
+        if (!value.empty() && (equalsIgnoringCase(key, "path") || (depth <= 1 && isNumber(key)))) {
+            folders.push_back(value);
+        }
+    });
+    return folders;
+}
+
+}  // namespace wizard

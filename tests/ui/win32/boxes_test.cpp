@@ -1,0 +1,260 @@
+#include "win32_ui_test.h"
+
+#include "paint_shop_window.h"
+#include "text.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+
+using namespace test;
+using ui::win32::widen;
+
+namespace {
+
+// How the user leaves a box.
+enum class Leave { Yes, No, Ok, Enter, EscapeThenNo, Escape };
+
+struct BoxCase {
+    const char* name;
+    wizard::Message message;
+    Leave leave;
+    LPCWSTR icon;
+    std::set<int> buttons;
+    int defaultButton;
+    wizard::BoxAnswer answer;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const wizard::Message kQuit{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
+                            wizard::BoxButtons::YesNo};
+const wizard::Message kNoPath{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
+                              wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
+const wizard::Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
+                                wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+const wizard::Message kWrongPath{
+    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
+    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
+const wizard::Message kDone{
+    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
+    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
+
+// Escape leaves a box of one button by it. A Yes / No box has no Cancel:
+// Windows keeps it up on Escape, Wine closes it with Cancel; either way the
+// answer is No.
+const BoxCase kBoxCases[] = {
+    {"QuestionYes", kQuit, Leave::Yes, IDI_QUESTION, {IDYES, IDNO}, IDYES, wizard::BoxAnswer::Yes},
+    {"QuestionNo", kQuit, Leave::No, IDI_QUESTION, {IDYES, IDNO}, IDYES, wizard::BoxAnswer::No},
+    {"QuestionEnterTakesYes",
+     kQuit,
+     Leave::Enter,
+     IDI_QUESTION,
+     {IDYES, IDNO},
+     IDYES,
+     wizard::BoxAnswer::Yes},
+    {"QuestionEscapeIsNo",
+     kQuit,
+     Leave::EscapeThenNo,
+     IDI_QUESTION,
+     {IDYES, IDNO},
+     IDYES,
+     wizard::BoxAnswer::No},
+    {"QuestionOk", kNoPath, Leave::Ok, IDI_QUESTION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"WarningEnter", kNoColour, Leave::Enter, IDI_WARNING, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"ErrorEscape", kWrongPath, Leave::Escape, IDI_ERROR, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"InformationOk", kDone, Leave::Ok, IDI_INFORMATION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+};
+
+// The buttons a box shows, by their ids.
+std::set<int> buttonsOf(HWND box) {
+    std::set<int> ids;
+    for (HWND button : childrenOfClass(box, L"Button")) {
+        if (IsWindowVisible(button)) {
+            ids.insert(GetDlgCtrlID(button));
+        }
+    }
+    return ids;
+}
+
+bool showsText(HWND dialog, const std::string& utf8) {
+    const std::vector<HWND> statics = childrenOfClass(dialog, L"Static");
+    return std::any_of(statics.begin(), statics.end(),
+                       [&](HWND each) { return windowText(each) == widen(utf8); });
+}
+
+// The icon a box shows: the system's own, shared by every box that has it.
+bool showsIcon(HWND box, LPCWSTR icon) {
+    const HICON expected = LoadIconW(nullptr, icon);
+    for (HWND each : childrenOfClass(box, L"Static")) {
+        if ((GetWindowLongW(each, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            reinterpret_cast<HICON>(SendMessageW(each, STM_GETICON, 0, 0)) == expected) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keys reach a box through its own loop, at the button with the focus.
+void postKey(HWND box, UINT virtualKey) {
+    const HWND focus = GetFocus();
+    const HWND target = focus != nullptr && IsChild(box, focus) ? focus : box;
+    PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+    PostMessageW(target, WM_KEYUP, virtualKey, 1 | (LPARAM{3} << 30));
+}
+
+// Leaves the box as the user would; false while it must stay up a turn more.
+bool leave(HWND box, Leave how, int turn) {
+    switch (how) {
+        case Leave::Yes:
+            PostMessageW(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+            return true;
+        case Leave::No:
+            PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+            return true;
+        case Leave::Ok:
+            PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            return true;
+        case Leave::Enter:
+            postKey(box, VK_RETURN);
+            return true;
+        case Leave::Escape:
+            postKey(box, VK_ESCAPE);
+            return true;
+        case Leave::EscapeThenNo:
+            if (turn == 0) {
+                postKey(box, VK_ESCAPE);
+                return false;
+            }
+            PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+            return true;
+    }
+    return true;
+}
+
+class Boxes : public Win32UiTest {
+  protected:
+    ui::win32::Win32Desktop real{GetModuleHandleW(nullptr)};
+};
+
+class EachBox : public Boxes, public ::testing::WithParamInterface<BoxCase> {};
+
+}  // namespace
+
+TEST_P(EachBox, IsTheSystemsBoxWithTheIconButtonsAndTextsOnTheWindowOnScreen) {
+    const BoxCase& c = GetParam();
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer user([&](HWND box, int turn) {
+        if (turn == 0) {
+            EXPECT_EQ(text(box), c.message.title);
+            EXPECT_TRUE(showsText(box, c.message.prompt));
+            EXPECT_TRUE(showsIcon(box, c.icon));
+            EXPECT_EQ(buttonsOf(box), c.buttons);
+            // The default button: the one with the focus, drawn as the default.
+            const HWND byDefault = GetDlgItem(box, c.defaultButton);
+            EXPECT_EQ(GetFocus(), byDefault);
+            EXPECT_EQ(GetWindowLongW(byDefault, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+            EXPECT_EQ(GetWindow(box, GW_OWNER), w->hwnd());
+            // Modal: the window waits under it.
+            EXPECT_FALSE(IsWindowEnabled(w->hwnd()));
+            EXPECT_TRUE(IsWindowVisible(w->hwnd()));
+        }
+        return leave(box, c.leave, turn);
+    });
+    EXPECT_EQ(real.showMessage(w->window(), c.message), c.answer);
+    EXPECT_EQ(user.answered(), 1);
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(w->hwnd()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EachBox, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Boxes, TheExitButtonsBoxDecidesWhetherTheWindowCloses) {
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    const HWND window = w->hwnd();
+    const HWND exit = control(w, "кнопка_выход");
+    {
+        DialogAnswerer user([](HWND box, int turn) { return leave(box, Leave::No, turn); });
+        click(exit);
+        EXPECT_EQ(user.answered(), 1);
+    }
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(test::exists(programFile("Version_of_GTA.ini")));
+    {
+        DialogAnswerer user([](HWND box, int turn) { return leave(box, Leave::Enter, turn); });
+        click(exit);
+        EXPECT_EQ(user.answered(), 1);
+    }
+    settle();
+    EXPECT_EQ(real.find("форма_Привет"), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(test::exists(programFile("Version_of_GTA.ini")));
+}
+
+TEST_F(Boxes, ABoxOfAWindowNotYetOnScreenSitsOnTheOneThatIs) {
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    // The paint shop while it loads: the wizard has it, the screen does not yet.
+    wizard::форма_покраски loading(real, programFolder());
+    EXPECT_EQ(real.find(loading), nullptr);
+    DialogAnswerer user([&](HWND box, int turn) {
+        EXPECT_EQ(GetWindow(box, GW_OWNER), w->hwnd());
+        return leave(box, Leave::Ok, turn);
+    });
+    EXPECT_EQ(real.showMessage(loading, kNoColour), wizard::BoxAnswer::Ok);
+    EXPECT_EQ(user.answered(), 1);
+}
+
+TEST_F(Boxes, TheTitleBarsCloseBoxClosesWithoutAskingAndKeepsTheChoice) {
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    const HWND window = w->hwnd();
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    settle();
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(test::exists(programFile("Version_of_GTA.ini")));
+}
+
+struct PickCase {
+    const char* name;
+    bool confirm;
+    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ThePicker : public Boxes, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(ThePicker, IsTheShellsFolderPickerTitledWithThePrompt) {
+    // A folder the picker's tree shows at once: at the top of the drive.
+    TempFolder chosen(test::native("C:\\"));
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer user([&](HWND picker, int) {
+        EXPECT_TRUE(showsText(picker, "Укажи, где у тебя установлена GTA"));
+        EXPECT_EQ(GetWindow(picker, GW_OWNER), w->hwnd());
+        if (GetParam().confirm) {
+            const std::wstring folder = chosen.path().wstring();
+            SendMessageW(picker, BFFM_SETSELECTIONW, TRUE,
+                         reinterpret_cast<LPARAM>(folder.c_str()));
+            PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
+        } else {
+            PostMessageW(GetDlgItem(picker, IDCANCEL), BM_CLICK, 0, 0);
+        }
+        return true;
+    });
+    click(control(w, "кнопка_выбери_путь_к_карколсу"));
+    EXPECT_EQ(user.answered(), 1);
+    // A cancel before any pick leaves the box empty.
+    const std::string expected = GetParam().confirm ? chosen.text() : "";
+    EXPECT_EQ(w->window().text("txt_path_to_file_privet"), expected);
+    EXPECT_EQ(text(control(w, "txt_path_to_file_privet")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ThePicker,
+                         ::testing::Values(PickCase{"Confirmed", true},
+                                           PickCase{"Cancelled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

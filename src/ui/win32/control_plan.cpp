@@ -63,8 +63,9 @@ void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
             style |= BS_RADIOBUTTON | BS_PUSHLIKE;
             break;
         case wizard::Kind::List:
+            // Drawn by the window, which puts each item's swatch before its text.
             plan.className = WC_COMBOBOXW;
-            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+            style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL;
             break;
         case wizard::Kind::Summary:
             plan.className = WC_EDITW;

@@ -1,5 +1,6 @@
 #include "win32_window.h"
 
+#include "colour_drawing.h"
 #include "text.h"
 #include "text_layout.h"
 #include "win32_desktop.h"
@@ -264,6 +265,11 @@ void Win32Window::placeControls() {
     }
     applyFonts();
     placeTools();
+    for (const Control& control : m_controls) {
+        if (control.plan.spec->kind == wizard::Kind::ColourChips) {
+            placeChipTools(control);
+        }
+    }
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
@@ -318,6 +324,7 @@ void Win32Window::applyFonts() {
         }
         control.font = font;
         if (spec.kind == wizard::Kind::List) {
+            SendMessageW(control.hwnd, CB_SETITEMHEIGHT, 0, listItemHeight());
             fitListHeight(control);
         }
     }
@@ -455,8 +462,14 @@ void Win32Window::syncRow(std::size_t row) {
                 SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
             }
             SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
+            // The swatches may change while the items stay.
+            InvalidateRect(hwnd, nullptr, TRUE);
             break;
         }
+        case wizard::Kind::ColourChips:
+            placeChipTools(*control);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            break;
         default:
             break;
     }
@@ -572,6 +585,97 @@ void Win32Window::drawLabel(const Control& control, const DRAWITEMSTRUCT& item) 
     SelectObject(dc, old);
 }
 
+int Win32Window::listItemHeight() const {
+    const LOGFONTW font = messageFont(m_dpi);
+    // The text's height and a pixel above and below it, as the system's own
+    // lists have it.
+    return std::abs(font.lfHeight) * 4 / 3 + 2;
+}
+
+void Win32Window::drawListItem(const Control& control, const DRAWITEMSTRUCT& item) {
+    const HDC dc = item.hDC;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    FillRect(dc, &item.rcItem,
+             GetSysColorBrush(disabled   ? COLOR_BTNFACE
+                              : selected ? COLOR_HIGHLIGHT
+                                         : COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1)) {
+        return;  // nothing picked: an empty field
+    }
+    const wizard::ControlState& state = m_window->state(control.plan.row);
+    RECT text = item.rcItem;
+    text.left += scaled(2, m_dpi);
+    if (!state.swatches.empty()) {
+        // Every item of a list with swatches keeps the room, so the texts line up.
+        const int height = item.rcItem.bottom - item.rcItem.top;
+        const int swatchHeight = std::min(scaled(12, m_dpi), height - 2);
+        RECT swatch{text.left, item.rcItem.top + (height - swatchHeight) / 2,
+                    text.left + scaled(44, m_dpi), 0};
+        swatch.bottom = swatch.top + swatchHeight;
+        if (item.itemID < state.swatches.size()) {
+            drawSwatch(dc, swatch, state.swatches[item.itemID]);
+        }
+        text.left = swatch.right + scaled(4, m_dpi);
+    }
+    const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+    std::wstring caption(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID,
+                 reinterpret_cast<LPARAM>(caption.data()));
+    caption.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    const HGDIOBJ old = SelectObject(dc, control.font != nullptr ? control.font : m_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(disabled   ? COLOR_GRAYTEXT
+                                 : selected ? COLOR_HIGHLIGHTTEXT
+                                            : COLOR_WINDOWTEXT));
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old);
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+        DrawFocusRect(dc, &item.rcItem);
+    }
+}
+
+void Win32Window::placeChipTools(const Control& control) {
+    if (m_tooltip == nullptr) {
+        return;
+    }
+    constexpr UINT_PTR kFirstChipTool = 0x10000;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_hwnd;
+    for (std::size_t i = 0; i < m_chipTools; ++i) {
+        tool.uId = kFirstChipTool + i;
+        SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    // The control's own tip goes behind the chips', so that a chip under the
+    // mouse says its numbers and the room between them says what they are.
+    tool.uId = static_cast<UINT_PTR>(control.plan.id);
+    SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    const RECT& place = control.plan.rect;
+    const std::vector<wizard::ColourChip>& chips = m_window->state(control.plan.row).chips;
+    const auto add = [&](const std::wstring& text) {
+        tool.lpszText = const_cast<LPWSTR>(text.c_str());
+        if (SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE) {
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
+            SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    };
+    tool.uFlags = TTF_SUBCLASS;
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        tool.uId = kFirstChipTool + i;
+        tool.rect = chipRect(i, place.bottom - place.top, m_dpi);
+        OffsetRect(&tool.rect, place.left, place.top);
+        add(widen(chips[i].tooltip));
+    }
+    m_chipTools = chips.size();
+    if (*control.plan.spec->tooltip != '\0') {
+        tool.uId = static_cast<UINT_PTR>(control.plan.id);
+        tool.rect = place;
+        add(widen(control.plan.spec->tooltip));
+    }
+}
+
 LRESULT CALLBACK Win32Window::optionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR, DWORD_PTR self) {
     if (message == WM_SETFOCUS) {
@@ -628,7 +732,25 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     drawLabel(*control, *item);
                     return TRUE;
                 }
+                if (control->plan.spec->kind == wizard::Kind::List) {
+                    drawListItem(*control, *item);
+                    return TRUE;
+                }
+                if (control->plan.spec->kind == wizard::Kind::ColourChips) {
+                    drawChips(item->hDC, item->rcItem, m_dpi,
+                              m_window->state(control->plan.row).chips);
+                    return TRUE;
+                }
                 FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+                return TRUE;
+            }
+            break;
+        }
+        case WM_MEASUREITEM: {
+            // Asked while a list is being made, before it has its font.
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item->CtlType == ODT_COMBOBOX) {
+                item->itemHeight = static_cast<UINT>(listItemHeight());
                 return TRUE;
             }
             break;

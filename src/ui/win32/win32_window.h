@@ -69,6 +69,11 @@ class Win32Window {
     void command(int id, int code);
     void drawBanner(const DRAWITEMSTRUCT& item);
     void drawLabel(const Control& control, const DRAWITEMSTRUCT& item);
+    // A list item: its swatch, when the list has swatches, then its text.
+    void drawListItem(const Control& control, const DRAWITEMSTRUCT& item);
+    int listItemHeight() const;
+    // One tooltip a chip, in front of the control's own, which shows between them.
+    void placeChipTools(const Control& control);
     Control* byId(int id);
     Control* byHwnd(HWND hwnd);
     // The client size of the table at the window's DPI, as a window rect.
@@ -84,7 +89,8 @@ class Win32Window {
     std::vector<Control> m_controls;
     bool m_syncing = false;  // our own changes of a control's text are no user's edit
     bool m_closing = false;
-    int m_focusing = 0;  // an option is taking the focus
+    int m_focusing = 0;           // an option is taking the focus
+    std::size_t m_chipTools = 0;  // chip tooltips now in the tooltip window
 };
 
 }  // namespace ui::win32

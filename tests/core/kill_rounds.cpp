@@ -1,12 +1,9 @@
 #include "kill_rounds.h"
 
+#include "colour_file_rewriter.h"
+#include "test_files.h"
+
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -15,8 +12,14 @@
 #include <unistd.h>
 #endif
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string_view>
+#include <thread>
 
 namespace test {
 
@@ -122,6 +125,119 @@ int whichContent(const std::filesystem::path& path, const std::string (&candidat
         }
     }
     return -1;
+}
+
+struct KillRounds::Lane {
+    explicit Lane(const std::filesystem::path& under) : game(true, under) {}
+    const GameFolder game;
+    int current = 0;  // which content carcols.dat holds
+    std::unique_ptr<KillableChild> child;
+    std::int64_t working = 0;  // when the child began its first rewrite, on the rounds' clock
+    std::int64_t killAt = 0;
+};
+
+KillRounds::KillRounds(int lanes, const std::filesystem::path& under)
+    : m_contents{largeColourFile(m_lines[0]), largeColourFile(m_lines[1])} {
+    for (int i = 0; i < lanes; ++i) {
+        m_lanes.push_back(std::make_unique<Lane>(under));
+        writeBytes(m_lanes.back()->game.colourFile(), m_contents[0]);
+    }
+}
+
+KillRounds::~KillRounds() = default;
+
+std::vector<std::filesystem::path> KillRounds::colourFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& lane : m_lanes) {
+        files.push_back(lane->game.colourFile());
+    }
+    return files;
+}
+
+std::int64_t KillRounds::now() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 m_start)
+        .count();
+}
+
+// Each child starts with the other line, so that its first rewrite changes the
+// file. The moments count from the first rewrite, not from the loading of the
+// program.
+void KillRounds::startAll(int count, const StartChild& startChild) {
+    for (const auto& lane : m_lanes) {
+        lane->child =
+            startChild({lane->game.colourFileJoined(), lane->game.gameFolder(), "N",
+                        m_lines[1 - lane->current], m_lines[lane->current], std::to_string(count)});
+    }
+    for (const auto& lane : m_lanes) {
+        ASSERT_TRUE(lane->child->started()) << lane->child->error();
+        ASSERT_TRUE(lane->child->waitForOutput()) << "the child did not start its work";
+        lane->working = now();
+    }
+}
+
+void KillRounds::run(int kills, KillSpread spread, const StartChild& startChild) {
+    // A few whole rewrites first, side by side as the rounds run them: they show
+    // that the child works, and how long a rewrite lasts on this machine, so that
+    // the kills can fall anywhere in one, the replace included. The slowest lane
+    // counts; the quickest of the tries keeps a passing stall out.
+    std::int64_t rewriteMicroseconds = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(startAll(1, startChild));
+        std::int64_t slowest = 0;
+        for (const auto& lane : m_lanes) {
+            ASSERT_NO_FATAL_FAILURE(lane->child->expectFinished());
+            slowest = std::max<std::int64_t>(slowest, now() - lane->working);
+            lane->current = 1 - lane->current;
+            ASSERT_EQ(whichContent(lane->game.colourFile(), m_contents), lane->current);
+        }
+        rewriteMicroseconds = std::min(rewriteMicroseconds, slowest);
+    }
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::int64_t> moment(
+        0, rewriteMicroseconds * spread.numerator / spread.denominator);
+    int killedBeforeTheReplace = 0;
+    int killedAfterIt = 0;
+    const int lanes = static_cast<int>(m_lanes.size());
+    for (int round = 0; round < kills / lanes; ++round) {
+        ASSERT_NO_FATAL_FAILURE(startAll(0, startChild));
+        std::vector<Lane*> byMoment;
+        for (const auto& lane : m_lanes) {
+            lane->killAt = lane->working + moment(random);
+            byMoment.push_back(lane.get());
+        }
+        std::sort(byMoment.begin(), byMoment.end(),
+                  [](const Lane* a, const Lane* b) { return a->killAt < b->killAt; });
+        for (Lane* lane : byMoment) {
+            std::this_thread::sleep_for(std::chrono::microseconds(lane->killAt - now()));
+            lane->child->kill();
+        }
+        for (const auto& lane : m_lanes) {
+            ASSERT_NO_FATAL_FAILURE(lane->child->expectKilled());
+            const int content = whichContent(lane->game.colourFile(), m_contents);
+            ASSERT_NE(content, -1) << "round " << round
+                                   << ": carcols.dat is missing or holds neither the old nor "
+                                      "the new content";
+            ++(content == lane->current ? killedBeforeTheReplace : killedAfterIt);
+            lane->current = content;
+        }
+    }
+    // Kills fell both before and after a replace: the rounds covered the whole
+    // rewrite. With the moments spread as the caller chose, missing either side
+    // in every round is practically impossible.
+    EXPECT_GT(killedBeforeTheReplace, 0);
+    EXPECT_GT(killedAfterIt, 0);
+}
+
+void KillRounds::expectTheNextRewriteTidiesUp() {
+    for (const auto& lane : m_lanes) {
+        EXPECT_EQ(core::RewriteColourFile(lane->game.colourFileJoined(), lane->game.gameFolder(),
+                                          "N", m_lines[0]),
+                  core::RewriteResult::Success);
+        EXPECT_EQ(whichContent(lane->game.colourFile(), m_contents), 0);
+        EXPECT_FALSE(test::exists(lane->game.tempFile()));
+    }
 }
 
 }  // namespace test

@@ -9,25 +9,20 @@
 #include <system_error>
 
 // The kill test needs processes to start and kill, and the system's memory file
-// system: Linux, where the fixtures for them are built. Windows has its own, in
-// rewriter_windows_test.cpp.
+// system: Linux, where the fixtures for them are built. Windows starts and ends
+// its children its own way, in rewriter_windows_test.cpp.
 #ifdef __linux__
 #include "kill_rounds.h"
 #include "linux_fixtures.h"
 
 #include <signal.h>
 
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <memory>
-#include <random>
-#include <thread>
+#include <optional>
 #include <vector>
 #endif
 
 using namespace core;
-using test::GameFolder;
 namespace fs = std::filesystem;
 
 #ifdef __linux__
@@ -51,127 +46,46 @@ fs::path roomyMemoryFolder() {
     return {};
 }
 
-std::unique_ptr<test::ChildProcess> startChild(const GameFolder& game, const std::string& first,
-                                               const std::string& second, int count) {
-    return std::make_unique<test::ChildProcess>(
-        CARPAINT_REWRITE_CHILD,
-        std::vector<std::string>{game.colourFileJoined(), game.gameFolder(), "N", first, second,
-                                 std::to_string(count)});
-}
+// The rewrite child as a forked process, ended with SIGKILL.
+class RewriteChild : public test::KillableChild {
+  public:
+    explicit RewriteChild(const std::vector<std::string>& arguments)
+        : m_process(CARPAINT_REWRITE_CHILD, arguments) {}
 
-// The moments below count from the first rewrite, not from the loading of the
-// program.
-void waitUntilWorking(test::ChildProcess& child) {
-    ASSERT_TRUE(child.started()) << child.error();
-    ASSERT_TRUE(child.waitForOutput()) << "the child did not start its work";
-}
+    bool started() const override { return m_process.started(); }
+    const std::string& error() const override { return m_process.error(); }
+    bool waitForOutput() override { return m_process.waitForOutput(); }
+    void kill() override { m_process.kill(); }
 
-struct Lane {
-    explicit Lane(const fs::path& under) : game(true, under) {}
-    const GameFolder game;
-    int current = 0;  // which content carcols.dat holds
-    std::unique_ptr<test::ChildProcess> child;
-    std::int64_t working = 0;  // when the child began its first rewrite, on the test's clock
-    std::int64_t killAt = 0;
+    void expectFinished() override {
+        const std::optional<test::ChildProcess::End> end = m_process.wait();
+        ASSERT_TRUE(end.has_value());
+        ASSERT_TRUE(end->exited);
+        ASSERT_EQ(end->code, 0);
+    }
+
+    void expectKilled() override {
+        const std::optional<test::ChildProcess::End> end = m_process.wait();
+        ASSERT_TRUE(end.has_value());
+        ASSERT_FALSE(end->exited) << "a rewrite failed";
+        ASSERT_EQ(end->signal, SIGKILL);
+    }
+
+  private:
+    test::ChildProcess m_process;
 };
 
 }  // namespace
 
 TEST(RewriteColourFile, KilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
-    const std::string lines[2] = {"N,1,1,", "N,2,2,"};
-    const std::string contents[2] = {test::largeColourFile("N,1,1,"),
-                                     test::largeColourFile("N,2,2,")};
-    const fs::path under = roomyMemoryFolder();
-    std::vector<std::unique_ptr<Lane>> lanes;
-    for (int i = 0; i < kLanes; ++i) {
-        lanes.push_back(std::make_unique<Lane>(under));
-        test::writeBytes(lanes.back()->game.colourFile(), contents[0]);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - start)
-            .count();
-    };
-    // Each child starts with the other line, so that its first rewrite changes
-    // the file.
-    const auto startAll = [&](int count) {
-        for (const auto& lane : lanes) {
-            lane->child =
-                startChild(lane->game, lines[1 - lane->current], lines[lane->current], count);
-        }
-        for (const auto& lane : lanes) {
-            waitUntilWorking(*lane->child);
-            lane->working = now();
-        }
-    };
-
-    // A few whole rewrites first, side by side as the rounds run them: they show
-    // that the child works, and how long a rewrite lasts on this machine, so that
-    // the kills can fall anywhere in one, the rename included. The slowest lane
-    // counts; the quickest of the tries keeps a passing stall out.
-    std::int64_t rewriteMicroseconds = std::numeric_limits<std::int64_t>::max();
-    for (int i = 0; i < 3; ++i) {
-        startAll(1);
-        ASSERT_FALSE(HasFatalFailure());
-        std::int64_t slowest = 0;
-        for (const auto& lane : lanes) {
-            const std::optional<test::ChildProcess::End> end = lane->child->wait();
-            ASSERT_TRUE(end.has_value());
-            ASSERT_TRUE(end->exited);
-            ASSERT_EQ(end->code, 0);
-            slowest = std::max<std::int64_t>(slowest, now() - lane->working);
-            lane->current = 1 - lane->current;
-            ASSERT_EQ(test::whichContent(lane->game.colourFile(), contents), lane->current);
-        }
-        rewriteMicroseconds = std::min(rewriteMicroseconds, slowest);
-    }
-
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<std::int64_t> moment(0, rewriteMicroseconds * 5 / 4);
-    int killedBeforeTheRename = 0;
-    int killedAfterIt = 0;
-    for (int round = 0; round < kKills / kLanes; ++round) {
-        startAll(0);
-        ASSERT_FALSE(HasFatalFailure());
-        std::vector<Lane*> byMoment;
-        for (const auto& lane : lanes) {
-            lane->killAt = lane->working + moment(random);
-            byMoment.push_back(lane.get());
-        }
-        std::sort(byMoment.begin(), byMoment.end(),
-                  [](const Lane* a, const Lane* b) { return a->killAt < b->killAt; });
-        for (Lane* lane : byMoment) {
-            std::this_thread::sleep_for(std::chrono::microseconds(lane->killAt - now()));
-            lane->child->kill();
-        }
-        for (const auto& lane : lanes) {
-            const std::optional<test::ChildProcess::End> end = lane->child->wait();
-            ASSERT_TRUE(end.has_value());
-            ASSERT_FALSE(end->exited) << "a rewrite failed";
-            ASSERT_EQ(end->signal, SIGKILL);
-            const int content = test::whichContent(lane->game.colourFile(), contents);
-            ASSERT_NE(content, -1) << "round " << round
-                                   << ": carcols.dat is missing or holds neither the old nor "
-                                      "the new content";
-            ++(content == lane->current ? killedBeforeTheRename : killedAfterIt);
-            lane->current = content;
-        }
-    }
-    // Kills fell both before and after a rename: the rounds covered the whole
-    // rewrite. With the moments spread as above, missing either side in every
-    // round is practically impossible.
-    EXPECT_GT(killedBeforeTheRename, 0);
-    EXPECT_GT(killedAfterIt, 0);
-
-    // Whatever the kills left behind, the next rewrite succeeds and tidies up.
-    for (const auto& lane : lanes) {
-        EXPECT_EQ(RewriteColourFile(lane->game.colourFileJoined(), lane->game.gameFolder(), "N",
-                                    lines[0]),
-                  RewriteResult::Success);
-        EXPECT_EQ(test::whichContent(lane->game.colourFile(), contents), 0);
-        EXPECT_FALSE(test::exists(lane->game.tempFile()));
-    }
+    test::KillRounds rounds(kLanes, roomyMemoryFolder());
+    // Up to a quarter of a rewrite past its end: the kills fall anywhere in one,
+    // the rename included, and some after it.
+    ASSERT_NO_FATAL_FAILURE(
+        rounds.run(kKills, {5, 4}, [](const std::vector<std::string>& arguments) {
+            return std::make_unique<RewriteChild>(arguments);
+        }));
+    rounds.expectTheNextRewriteTidiesUp();
 }
 
 #endif  // __linux__

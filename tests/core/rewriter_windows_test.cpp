@@ -1,37 +1,21 @@
 // The colour-file rewriter ended part-way on Windows: TerminateProcess stops the
 // rewrite child wherever it stands, as Task Manager's End task or a crash does,
 // with no chance to tidy up.
-#include "colour_file_rewriter.h"
-
 #include "kill_rounds.h"
-#include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-using namespace core;
-using test::GameFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,7 +81,7 @@ std::wstring childProgram() {
 // carpaint_rewrite_child.exe with its standard output through a pipe;
 // terminated and waited for when the object goes, so that no test leaves a
 // process behind.
-class RewriteChild {
+class RewriteChild : public test::KillableChild {
   public:
     explicit RewriteChild(const std::vector<std::string>& arguments) {
         std::wstring commandLine = quoted(childProgram());
@@ -131,7 +115,7 @@ class RewriteChild {
         m_process = process.hProcess;
     }
 
-    ~RewriteChild() {
+    ~RewriteChild() override {
         if (m_process != nullptr) {
             if (!m_exitCode) {
                 kill();
@@ -147,22 +131,25 @@ class RewriteChild {
     RewriteChild(const RewriteChild&) = delete;
     RewriteChild& operator=(const RewriteChild&) = delete;
 
-    bool started() const { return m_process != nullptr; }
-    const std::string& error() const { return m_error; }
+    bool started() const override { return m_process != nullptr; }
+    const std::string& error() const override { return m_error; }
 
     // The child's one byte that says its first rewrite begins; false when its
     // output ends first.
-    bool waitForOutput() {
+    bool waitForOutput() override {
         char byte = 0;
         DWORD got = 0;
         return m_output != nullptr && ReadFile(m_output, &byte, 1, &got, nullptr) && got == 1;
     }
 
-    void kill() {
+    void kill() override {
         if (m_process != nullptr && !m_exitCode) {
             TerminateProcess(m_process, kTerminated);
         }
     }
+
+    void expectFinished() override { ASSERT_EQ(wait(), DWORD{0}); }
+    void expectKilled() override { ASSERT_EQ(wait(), DWORD{kTerminated}) << "a rewrite failed"; }
 
     // The exit code, once the child has ended and let go of everything it held;
     // nothing when it was never started.
@@ -191,7 +178,7 @@ class RewriteChild {
 // open, even for a moment.
 class AbsenceWatch {
   public:
-    explicit AbsenceWatch(std::vector<std::wstring> files)
+    explicit AbsenceWatch(std::vector<fs::path> files)
         : m_files(std::move(files)), m_thread([this] { run(); }) {}
     ~AbsenceWatch() { stop(); }
     AbsenceWatch(const AbsenceWatch&) = delete;
@@ -209,7 +196,7 @@ class AbsenceWatch {
   private:
     void run() {
         while (!m_stop) {
-            for (const std::wstring& file : m_files) {
+            for (const fs::path& file : m_files) {
                 WIN32_FIND_DATAW found;
                 const HANDLE search = FindFirstFileW(file.c_str(), &found);
                 if (search == INVALID_HANDLE_VALUE) {
@@ -225,117 +212,27 @@ class AbsenceWatch {
         }
     }
 
-    std::vector<std::wstring> m_files;
+    std::vector<fs::path> m_files;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_looks{0};
     std::atomic<int> m_misses{0};
     std::thread m_thread;
 };
 
-struct Lane {
-    const GameFolder game;
-    int current = 0;  // which content carcols.dat holds
-    std::unique_ptr<RewriteChild> child;
-    std::int64_t working = 0;  // when the child began its first rewrite, on the test's clock
-    std::int64_t killAt = 0;
-};
-
 }  // namespace
 
 TEST(RewriteColourFile, TerminatedAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
-    const std::string lines[2] = {"N,1,1,", "N,2,2,"};
-    const std::string contents[2] = {test::largeColourFile("N,1,1,"),
-                                     test::largeColourFile("N,2,2,")};
-    std::vector<std::unique_ptr<Lane>> lanes;
-    std::vector<std::wstring> colourFiles;
-    for (int i = 0; i < kLanes; ++i) {
-        lanes.push_back(std::make_unique<Lane>());
-        test::writeBytes(lanes.back()->game.colourFile(), contents[0]);
-        colourFiles.push_back(lanes.back()->game.colourFile().wstring());
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - start)
-            .count();
-    };
-    // Each child starts with the other line, so that its first rewrite changes
-    // the file. The moments below count from the first rewrite, not from the
-    // loading of the program.
-    const auto startAll = [&](int count) {
-        for (const auto& lane : lanes) {
-            lane->child = std::make_unique<RewriteChild>(std::vector<std::string>{
-                lane->game.colourFileJoined(), lane->game.gameFolder(), "N",
-                lines[1 - lane->current], lines[lane->current], std::to_string(count)});
-        }
-        for (const auto& lane : lanes) {
-            ASSERT_TRUE(lane->child->started()) << lane->child->error();
-            ASSERT_TRUE(lane->child->waitForOutput()) << "the child did not start its work";
-            lane->working = now();
-        }
-    };
-    AbsenceWatch watch(colourFiles);
-
-    // A few whole rewrites first, side by side as the rounds run them: they show
-    // that the child works, and how long a rewrite lasts here. The slowest lane
-    // counts; the quickest of the tries keeps a passing stall out.
-    std::int64_t rewriteMicroseconds = std::numeric_limits<std::int64_t>::max();
-    for (int i = 0; i < 3; ++i) {
-        startAll(1);
-        ASSERT_FALSE(HasFatalFailure());
-        std::int64_t slowest = 0;
-        for (const auto& lane : lanes) {
-            ASSERT_EQ(lane->child->wait(), DWORD{0});
-            slowest = std::max<std::int64_t>(slowest, now() - lane->working);
-            lane->current = 1 - lane->current;
-            ASSERT_EQ(test::whichContent(lane->game.colourFile(), contents), lane->current);
-        }
-        rewriteMicroseconds = std::min(rewriteMicroseconds, slowest);
-    }
-
+    test::KillRounds rounds(kLanes, {});
+    AbsenceWatch watch(rounds.colourFiles());
     // Up to one and a half rewrites: a third of the kills or so fall after the
     // first replace, so that with these few rounds both sides are all but sure
     // to be hit, the replace itself in between.
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<std::int64_t> moment(0, rewriteMicroseconds * 3 / 2);
-    int killedBeforeTheReplace = 0;
-    int killedAfterIt = 0;
-    for (int round = 0; round < kKills / kLanes; ++round) {
-        startAll(0);
-        ASSERT_FALSE(HasFatalFailure());
-        std::vector<Lane*> byMoment;
-        for (const auto& lane : lanes) {
-            lane->killAt = lane->working + moment(random);
-            byMoment.push_back(lane.get());
-        }
-        std::sort(byMoment.begin(), byMoment.end(),
-                  [](const Lane* a, const Lane* b) { return a->killAt < b->killAt; });
-        for (Lane* lane : byMoment) {
-            std::this_thread::sleep_for(std::chrono::microseconds(lane->killAt - now()));
-            lane->child->kill();
-        }
-        for (const auto& lane : lanes) {
-            ASSERT_EQ(lane->child->wait(), DWORD{kTerminated}) << "a rewrite failed";
-            const int content = test::whichContent(lane->game.colourFile(), contents);
-            ASSERT_NE(content, -1) << "round " << round
-                                   << ": carcols.dat is missing or holds neither the old nor "
-                                      "the new content";
-            ++(content == lane->current ? killedBeforeTheReplace : killedAfterIt);
-            lane->current = content;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        rounds.run(kKills, {3, 2}, [](const std::vector<std::string>& arguments) {
+            return std::make_unique<RewriteChild>(arguments);
+        }));
     watch.stop();
-    EXPECT_GT(killedBeforeTheReplace, 0);
-    EXPECT_GT(killedAfterIt, 0);
     EXPECT_GT(watch.looks(), 0);
     EXPECT_EQ(watch.misses(), 0) << "carcols.dat was missing at some moment";
-
-    // Whatever the kills left behind, the next rewrite succeeds and tidies up.
-    for (const auto& lane : lanes) {
-        EXPECT_EQ(RewriteColourFile(lane->game.colourFileJoined(), lane->game.gameFolder(), "N",
-                                    lines[0]),
-                  RewriteResult::Success);
-        EXPECT_EQ(test::whichContent(lane->game.colourFile(), contents), 0);
-        EXPECT_FALSE(test::exists(lane->game.tempFile()));
-    }
+    rounds.expectTheNextRewriteTidiesUp();
 }

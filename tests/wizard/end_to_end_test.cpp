@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "sample_colour_file.h"
 #include "wizard_test.h"
 
@@ -29,13 +30,10 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     pick(*shop, "комбо_цвет1", "Чёрный цвет");
     pick(*shop, "комбо_цвет2", "Оттенки красного");
     pick(*shop, "комбо_оттенки2", "12");
-    desktop.expectBox(
-        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
-        wizard::BoxAnswer::Ok, [&] {
-            EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
-            EXPECT_TRUE(shop->isOpen());
-        });
+    desktop.expectBox(kDoneBox, wizard::BoxAnswer::Ok, [&] {
+        EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
+        EXPECT_TRUE(shop->isOpen());
+    });
     click(*shop, "кнопка_применить");
 
     EXPECT_TRUE(desktop.allAnswered());

@@ -2,6 +2,7 @@
 // from the welcome window, and the repaints the paint shop refuses: a vehicle
 // without a line, a line the game would not read whole, an original that
 // cannot be kept. And the game's limit of eight variants, told once.
+#include "expected_boxes.h"
 #include "wizard_test.h"
 
 #include <filesystem>
@@ -13,14 +14,6 @@ using namespace test;
 
 namespace {
 
-const wizard::Message kDoneBox{
-    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
-const wizard::Message kSomethingWrongBox{
-    "Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!", "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!",
-    wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
-const wizard::Message kNoPathBox{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                                 wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
 const wizard::Message kAskBox{
     "Вернуть carcols.dat таким, каким он был до первой покраски? Все "
     "раскраски, что ты сделал с тех пор, пропадут.",

@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "wizard_test.h"
 
 #include "platform.h"
@@ -22,22 +23,6 @@ const Texts kCatalogue{"Чёрный цвет",         "Белый цвет",  
                        "Светло-серый цвет",   "Оттенки красного", "Оттенки оранжевого",
                        "Оттенки жёлтого",     "Оттенки зелёного", "Оттенки синего",
                        "Оттенки фиолетового", "Оттенки серого"};
-
-const wizard::Message kNoColourBox{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                                   wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-const wizard::Message kNoShadeBox{"Не выбран один из оттенков!", "А оттенок кто будет выбирать?",
-                                  wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-const wizard::Message kDoneBox{
-    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
-const wizard::Message kWrongPathBox{
-    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
-    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
-const wizard::Message kSomethingWrongBox{
-    "Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!", "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!",
-    wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
-const wizard::Message kCloseShopBox{"Закрываем цех?", "Выходим?", wizard::BoxIcon::Question,
-                                    wizard::BoxButtons::YesNo};
 
 constexpr char kNext[] = "кнопка_след_раскраска";
 constexpr char kApply[] = "кнопка_применить";

@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "wizard_test.h"
 
 #include "platform.h"
@@ -16,16 +17,6 @@ using namespace test;
 namespace {
 
 const std::string kPlaceholder = wizard::kNoGameFolder;
-const wizard::Message kNoPathBox{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                                 wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
-const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                               wizard::BoxButtons::YesNo};
-const wizard::Message kNoVehicleListBox{
-    "Не найден необходимый для работы мастера файл carlist_GTA_three.cfg (или carlist_VC.cfg), "
-    "который должен находиться в каталоге программы и содержать в себе список всего транспорта "
-    "Vice City. Поэтому, чтобы мастер заработал, тебе придётся создать такой файл или "
-    "переустановить прогу, а сейчас мастер аварийно закрывается!",
-    "А carlist'a-то и нету!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
 
 const std::vector<std::string> kWelcomeOnly{"форма_Привет"};
 const std::vector<std::string> kShopOnly{"форма_покраски"};

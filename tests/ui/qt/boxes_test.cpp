@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "ui_test.h"
 
 #include "paint_shop_window.h"
@@ -64,38 +65,25 @@ struct BoxCase {
     friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const wizard::Message kQuit{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                            wizard::BoxButtons::YesNo};
-const wizard::Message kNoPath{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                              wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
-const wizard::Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                                wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-const wizard::Message kWrongPath{
-    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
-    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
-const wizard::Message kDone{
-    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
-
 const QMessageBox::StandardButtons kYesNo = QMessageBox::Yes | QMessageBox::No;
 
 const BoxCase kBoxCases[] = {
-    {"QuestionYes", kQuit, Leave::Yes, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+    {"QuestionYes", kQuitBox, Leave::Yes, QMessageBox::Question, kYesNo, QMessageBox::Yes,
      QMessageBox::No, wizard::BoxAnswer::Yes},
-    {"QuestionNo", kQuit, Leave::No, QMessageBox::Question, kYesNo, QMessageBox::Yes,
+    {"QuestionNo", kQuitBox, Leave::No, QMessageBox::Question, kYesNo, QMessageBox::Yes,
      QMessageBox::No, wizard::BoxAnswer::No},
-    {"QuestionEnterTakesYes", kQuit, Leave::Enter, QMessageBox::Question, kYesNo, QMessageBox::Yes,
-     QMessageBox::No, wizard::BoxAnswer::Yes},
-    {"QuestionEscapeTakesNo", kQuit, Leave::Escape, QMessageBox::Question, kYesNo, QMessageBox::Yes,
-     QMessageBox::No, wizard::BoxAnswer::No},
-    {"QuestionOk", kNoPath, Leave::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok,
+    {"QuestionEnterTakesYes", kQuitBox, Leave::Enter, QMessageBox::Question, kYesNo,
+     QMessageBox::Yes, QMessageBox::No, wizard::BoxAnswer::Yes},
+    {"QuestionEscapeTakesNo", kQuitBox, Leave::Escape, QMessageBox::Question, kYesNo,
+     QMessageBox::Yes, QMessageBox::No, wizard::BoxAnswer::No},
+    {"QuestionOk", kNoPathBox, Leave::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok,
      QMessageBox::NoButton, wizard::BoxAnswer::Ok},
-    {"WarningEnter", kNoColour, Leave::Enter, QMessageBox::Warning, QMessageBox::Ok,
+    {"WarningEnter", kNoColourBox, Leave::Enter, QMessageBox::Warning, QMessageBox::Ok,
      QMessageBox::Ok, QMessageBox::NoButton, wizard::BoxAnswer::Ok},
-    {"ErrorEscape", kWrongPath, Leave::Escape, QMessageBox::Critical, QMessageBox::Ok,
+    {"ErrorEscape", kWrongPathBox, Leave::Escape, QMessageBox::Critical, QMessageBox::Ok,
      QMessageBox::Ok, QMessageBox::NoButton, wizard::BoxAnswer::Ok},
-    {"InformationOk", kDone, Leave::Ok, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
-     QMessageBox::NoButton, wizard::BoxAnswer::Ok},
+    {"InformationOk", kDoneBox, Leave::Ok, QMessageBox::Information, QMessageBox::Ok,
+     QMessageBox::Ok, QMessageBox::NoButton, wizard::BoxAnswer::Ok},
 };
 
 void leave(QMessageBox* box, Leave how) {
@@ -184,7 +172,7 @@ TEST_F(Boxes, ABoxOfAWindowNotYetOnScreenSitsOnTheOneThatIs) {
         EXPECT_EQ(box->parentWidget(), w);
         leave(box, Leave::Ok);
     });
-    EXPECT_EQ(real.showMessage(loading, kNoColour), wizard::BoxAnswer::Ok);
+    EXPECT_EQ(real.showMessage(loading, kNoColourBox), wizard::BoxAnswer::Ok);
     EXPECT_EQ(user.answered(), 1);
     w->close();
 }

@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "sample_colour_file.h"
 #include "ui_test.h"
 
@@ -43,14 +44,11 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Чёрный цвет"_s);
     pick(control<QComboBox>(shop, u"комбо_цвет2"_s), u"Оттенки красного"_s);
     pick(control<QComboBox>(shop, u"комбо_оттенки2"_s), "12");
-    desktop.expectBox(
-        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
-        wizard::BoxAnswer::Ok, [&] {
-            EXPECT_EQ(printable(readBytes(game.colourFile())),
-                      printable(sampleColourFileWith("infernus,0,12,")));
-            EXPECT_TRUE(shop->isVisible());
-        });
+    desktop.expectBox(kDoneBox, wizard::BoxAnswer::Ok, [&] {
+        EXPECT_EQ(printable(readBytes(game.colourFile())),
+                  printable(sampleColourFileWith("infernus,0,12,")));
+        EXPECT_TRUE(shop->isVisible());
+    });
     click(control<QPushButton>(shop, u"кнопка_применить"_s));
     settle();
 

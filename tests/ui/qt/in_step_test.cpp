@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "ui_test.h"
 
 #include "colour_views.h"
@@ -27,14 +28,6 @@ const QStringList kCatalogue{
     u"Серый цвет"_s,      u"Светло-серый цвет"_s, u"Оттенки красного"_s, u"Оттенки оранжевого"_s,
     u"Оттенки жёлтого"_s, u"Оттенки зелёного"_s,  u"Оттенки синего"_s,   u"Оттенки фиолетового"_s,
     u"Оттенки серого"_s};
-const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                               wizard::BoxButtons::YesNo};
-const wizard::Message kNoVehicleListBox{
-    "Не найден необходимый для работы мастера файл carlist_GTA_three.cfg (или carlist_VC.cfg), "
-    "который должен находиться в каталоге программы и содержать в себе список всего транспорта "
-    "Vice City. Поэтому, чтобы мастер заработал, тебе придётся создать такой файл или "
-    "переустановить прогу, а сейчас мастер аварийно закрывается!",
-    "А carlist'a-то и нету!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);

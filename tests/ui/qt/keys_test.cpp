@@ -1,3 +1,5 @@
+#include "expected_boxes.h"
+#include "key_cases.h"
 #include "ui_test.h"
 
 #include <QComboBox>
@@ -6,57 +8,30 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <optional>
-#include <ostream>
-
 using namespace Qt::StringLiterals;
 
 using namespace test;
 
 namespace {
 
-const wizard::Message kNoPathBox{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                                 wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
-const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                               wizard::BoxButtons::YesNo};
-const wizard::Message kCloseShopBox{"Закрываем цех?", "Выходим?", wizard::BoxIcon::Question,
-                                    wizard::BoxButtons::YesNo};
-const wizard::Message kNoColourBox{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                                   wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-
 class Keys : public UiTest {};
-
-// A key on one control of a window, and what it must bring up: a box (answered
-// with its last button, so nothing closes), the picker (cancelled), or nothing.
-struct KeyCase {
-    const char* name;
-    bool paintShop;
-    const char* control;
-    Qt::Key key;
-    std::optional<wizard::Message> box;
-    bool picker = false;
-    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-};
 
 class KeyOnAControl : public UiTest, public ::testing::WithParamInterface<KeyCase> {};
 
-const KeyCase kKeyCases[] = {
-    {"EnterOnContinue", false, "кнопка_продолжить", Qt::Key_Return, kNoPathBox},
-    {"KeypadEnterOnContinue", false, "кнопка_продолжить", Qt::Key_Enter, kNoPathBox},
-    {"SpaceOnContinue", false, "кнопка_продолжить", Qt::Key_Space, kNoPathBox},
-    {"EnterOnExit", false, "кнопка_выход", Qt::Key_Return, kQuitBox},
-    {"EnterOnBrowse", false, "кнопка_выбери_путь_к_карколсу", Qt::Key_Return, std::nullopt, true},
-    {"EnterInThePathBox", false, "txt_path_to_file_privet", Qt::Key_Return, std::nullopt},
-    {"EscapeOnContinue", false, "кнопка_продолжить", Qt::Key_Escape, std::nullopt},
-    {"EscapeInThePathBox", false, "txt_path_to_file_privet", Qt::Key_Escape, std::nullopt},
-    {"EnterOnShopExit", true, "кнопка_отменить", Qt::Key_Return, kCloseShopBox},
-    {"EnterOnApply", true, "кнопка_применить", Qt::Key_Return, kNoColourBox},
-    {"KeypadEnterOnNext", true, "кнопка_след_раскраска", Qt::Key_Enter, kNoColourBox},
-    {"EnterOnTheVehicleList", true, "Combo1", Qt::Key_Return, std::nullopt},
-    {"EnterInTheSummary", true, "метка_что_выходит", Qt::Key_Return, std::nullopt},
-    {"EscapeOnShopExit", true, "кнопка_отменить", Qt::Key_Escape, std::nullopt},
-    {"EscapeOnTheVehicleList", true, "Combo1", Qt::Key_Escape, std::nullopt},
-};
+// Qt names the main Enter key Return, and only the keypad's Enter.
+Qt::Key qtKey(Key key) {
+    switch (key) {
+        case Key::Enter:
+            return Qt::Key_Return;
+        case Key::KeypadEnter:
+            return Qt::Key_Enter;
+        case Key::Space:
+            return Qt::Key_Space;
+        case Key::Escape:
+            return Qt::Key_Escape;
+    }
+    return Qt::Key_unknown;
+}
 
 }  // namespace
 
@@ -79,21 +54,12 @@ TEST_P(KeyOnAControl, BringsUpOnlyWhatThatControlDoes) {
     if (!c.paintShop) {
         type(control<QLineEdit>(w, "txt_path_to_file_privet"), "");
     }
-    if (c.box) {
-        desktop.expectBox(*c.box, c.box->buttons == wizard::BoxButtons::YesNo
-                                      ? wizard::BoxAnswer::No
-                                      : wizard::BoxAnswer::Ok);
-    }
-    if (c.picker) {
-        desktop.expectPick(std::nullopt);
-    }
+    expectWhatTheKeyBringsUp(desktop, c);
     QWidget* target = control<QWidget>(w, QString::fromUtf8(c.control));
     ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, c.key);
+    QTest::keyClick(target, qtKey(c.key));
     settle();
-    EXPECT_TRUE(desktop.allAnswered());
-    EXPECT_EQ(desktop.shown().size(), c.box ? 1U : 0U);
-    EXPECT_EQ(desktop.pickerPrompts().size(), c.picker ? 1U : 0U);
+    expectOnlyWhatTheKeyBringsUp(desktop, c);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(qtWindow(w->objectName()), w);
     w->close();

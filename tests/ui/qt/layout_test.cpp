@@ -1,3 +1,4 @@
+#include "tab_order.h"
 #include "ui_test.h"
 
 #include "layout.h"
@@ -12,9 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -178,23 +179,13 @@ const char* qtClass(wizard::Kind kind) {
     return "";
 }
 
-// The controls Tab reaches as the table has them: by their place in the order,
-// the disabled and the hidden left out.
-QStringList tableTabChain(const wizard::Window& window) {
-    std::vector<const wizard::ControlSpec*> rows;
-    for (const wizard::ControlSpec& row : window.spec().controls) {
-        const wizard::ControlState& state = window.state(row.name);
-        if (row.tabIndex >= 0 && state.enabled && state.visible) {
-            rows.push_back(&row);
-        }
+// Names as Qt holds them, to set beside its objects' names.
+QStringList qtNames(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names) {
+        list.append(QString::fromStdString(name));
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
-    QStringList names;
-    for (const wizard::ControlSpec* row : rows) {
-        names.append(QString::fromUtf8(row->name));
-    }
-    return names;
+    return list;
 }
 
 class Layout : public UiTest {};
@@ -441,7 +432,7 @@ TEST_P(LayoutOfEachWindow, TabFollowsTheTablesOrder) {
     }
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(tabChain(control<QWidget>(w, QString::fromUtf8(first->name))),
-              tableTabChain(w->window()));
+              qtNames(tableTabChain(w->window())));
     w->close();
 }
 
@@ -452,17 +443,17 @@ TEST_F(Layout, TabReachesTheListsOfThePaintShopOnceTheyAreEnabled) {
     ui::QtWindow* shop = openPaintShop(true, "/games/vc");
     ASSERT_NE(shop, nullptr);
     QWidget* first = control<QWidget>(shop, u"кнопка_отменить"_s);
-    EXPECT_EQ(tabChain(first), tableTabChain(shop->window()));
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     pick(control<QComboBox>(shop, "Combo1"), "infernus");
-    EXPECT_EQ(tabChain(first), tableTabChain(shop->window()));
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     EXPECT_TRUE(tabChain(first).contains(u"комбо_цвет2"_s));
     EXPECT_FALSE(tabChain(first).contains(u"комбо_оттенки1"_s));
     pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Оттенки красного"_s);
-    EXPECT_EQ(tabChain(first), tableTabChain(shop->window()));
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     EXPECT_TRUE(tabChain(first).contains(u"комбо_оттенки1"_s));
     // A basic colour takes its shade list out of the way again.
     pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Белый цвет"_s);
-    EXPECT_EQ(tabChain(first), tableTabChain(shop->window()));
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     EXPECT_FALSE(tabChain(first).contains(u"комбо_оттенки1"_s));
     shop->close();
 }

@@ -1,3 +1,4 @@
+#include "expected_boxes.h"
 #include "win32_ui_test.h"
 
 #include "paint_shop_window.h"
@@ -28,43 +29,36 @@ struct BoxCase {
     friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const wizard::Message kQuit{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                            wizard::BoxButtons::YesNo};
-const wizard::Message kNoPath{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                              wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
-const wizard::Message kNoColour{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                                wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-const wizard::Message kWrongPath{
-    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
-    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
-const wizard::Message kDone{
-    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
-
 // Escape leaves a box of one button by it. A Yes / No box has no Cancel:
 // Windows keeps it up on Escape, Wine closes it with Cancel; either way the
 // answer is No.
 const BoxCase kBoxCases[] = {
-    {"QuestionYes", kQuit, Leave::Yes, IDI_QUESTION, {IDYES, IDNO}, IDYES, wizard::BoxAnswer::Yes},
-    {"QuestionNo", kQuit, Leave::No, IDI_QUESTION, {IDYES, IDNO}, IDYES, wizard::BoxAnswer::No},
+    {"QuestionYes",
+     kQuitBox,
+     Leave::Yes,
+     IDI_QUESTION,
+     {IDYES, IDNO},
+     IDYES,
+     wizard::BoxAnswer::Yes},
+    {"QuestionNo", kQuitBox, Leave::No, IDI_QUESTION, {IDYES, IDNO}, IDYES, wizard::BoxAnswer::No},
     {"QuestionEnterTakesYes",
-     kQuit,
+     kQuitBox,
      Leave::Enter,
      IDI_QUESTION,
      {IDYES, IDNO},
      IDYES,
      wizard::BoxAnswer::Yes},
     {"QuestionEscapeIsNo",
-     kQuit,
+     kQuitBox,
      Leave::EscapeThenNo,
      IDI_QUESTION,
      {IDYES, IDNO},
      IDYES,
      wizard::BoxAnswer::No},
-    {"QuestionOk", kNoPath, Leave::Ok, IDI_QUESTION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
-    {"WarningEnter", kNoColour, Leave::Enter, IDI_WARNING, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
-    {"ErrorEscape", kWrongPath, Leave::Escape, IDI_ERROR, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
-    {"InformationOk", kDone, Leave::Ok, IDI_INFORMATION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"QuestionOk", kNoPathBox, Leave::Ok, IDI_QUESTION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"WarningEnter", kNoColourBox, Leave::Enter, IDI_WARNING, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"ErrorEscape", kWrongPathBox, Leave::Escape, IDI_ERROR, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
+    {"InformationOk", kDoneBox, Leave::Ok, IDI_INFORMATION, {IDOK}, IDOK, wizard::BoxAnswer::Ok},
 };
 
 // The buttons a box shows, by their ids.
@@ -205,7 +199,7 @@ TEST_F(Boxes, ABoxOfAWindowNotYetOnScreenSitsOnTheOneThatIs) {
         EXPECT_EQ(GetWindow(box, GW_OWNER), w->hwnd());
         return leave(box, Leave::Ok, turn);
     });
-    EXPECT_EQ(real.showMessage(loading, kNoColour), wizard::BoxAnswer::Ok);
+    EXPECT_EQ(real.showMessage(loading, kNoColourBox), wizard::BoxAnswer::Ok);
     EXPECT_EQ(user.answered(), 1);
 }
 

@@ -1,3 +1,5 @@
+#include "expected_boxes.h"
+#include "sample_colour_file.h"
 #include "win32_ui_test.h"
 
 #include <ostream>
@@ -7,31 +9,13 @@ using namespace test;
 
 namespace {
 
-// A piece of a real colour file: comments, tabs, CR LF, bytes of another code
-// page in a comment, and the vehicle's line among its neighbours.
-std::string colourFileWith(const std::string& infernusLine) {
-    return "# carcols.dat\r\n"
-           "col\r\n"
-           "0,0,0\t\t# 0 black\r\n"
-           "245,245,245\t# 1 white, \xe9\xe8\r\n"
-           "end\r\n"
-           "car\r\n"
-           "# name, colour pairs\r\n"
-           "idaho,\t4,1,\t123,1\r\n" +
-           infernusLine +
-           "\r\n"
-           "infernus2, 1,1\r\n"
-           "cheetah, 1,1,\t2,2\r\n"
-           "end\r\n";
-}
-
 class EndToEnd : public Win32UiTest {};
 
 }  // namespace
 
 TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     GameFolder game;
-    writeBytes(game.colourFile(), colourFileWith("infernus,\t64,1,\t75,1"));
+    writeBytes(game.colourFile(), sampleColourFileWith("infernus,\t64,1,\t75,1"));
 
     ui::win32::Win32Window* welcome = startProgram();
     ASSERT_NE(welcome, nullptr);
@@ -49,19 +33,16 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
     pick(control(shop, "комбо_цвет1"), "Чёрный цвет");
     pick(control(shop, "комбо_цвет2"), "Оттенки красного");
     pick(control(shop, "комбо_оттенки2"), "12");
-    desktop.expectBox(
-        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
-         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok},
-        wizard::BoxAnswer::Ok, [&] {
-            EXPECT_EQ(printable(readBytes(game.colourFile())),
-                      printable(colourFileWith("infernus,0,12,")));
-            EXPECT_TRUE(IsWindowVisible(shopWindow));
-        });
+    desktop.expectBox(kDoneBox, wizard::BoxAnswer::Ok, [&] {
+        EXPECT_EQ(printable(readBytes(game.colourFile())),
+                  printable(sampleColourFileWith("infernus,0,12,")));
+        EXPECT_TRUE(IsWindowVisible(shopWindow));
+    });
     click(control(shop, "кнопка_применить"));
 
     EXPECT_TRUE(desktop.allAnswered());
     EXPECT_EQ(desktop.boxOwners(), std::vector<HWND>{shopWindow});
-    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith("infernus,0,12,"));
+    EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus,0,12,"));
     EXPECT_FALSE(test::exists(game.tempFile()));
     EXPECT_FALSE(IsWindow(shopWindow));
     EXPECT_EQ(desktop.find("форма_покраски"), nullptr);
@@ -72,11 +53,6 @@ TEST_F(EndToEnd, RepaintsOneVehicleOfViceCityFromStartToEnd) {
 }
 
 namespace {
-
-const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                               wizard::BoxButtons::YesNo};
-const wizard::Message kCloseShopBox{"Закрываем цех?", "Выходим?", wizard::BoxIcon::Question,
-                                    wizard::BoxButtons::YesNo};
 
 // Each way out of the program's last window: the title bar's close box, or
 // its exit button and Yes.

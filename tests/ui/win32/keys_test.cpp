@@ -1,41 +1,14 @@
+#include "key_cases.h"
+#include "tab_order.h"
 #include "win32_ui_test.h"
 
 #include <algorithm>
-#include <optional>
-#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace test;
 
 namespace {
-
-const wizard::Message kNoPathBox{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
-                                 wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
-const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
-                               wizard::BoxButtons::YesNo};
-const wizard::Message kCloseShopBox{"Закрываем цех?", "Выходим?", wizard::BoxIcon::Question,
-                                    wizard::BoxButtons::YesNo};
-const wizard::Message kNoColourBox{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
-                                   wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
-
-// The names of the controls that Tab reaches as the table has them: by their
-// places in the order, the disabled and the hidden left out.
-std::vector<std::string> tableTabChain(const wizard::Window& window) {
-    std::vector<const wizard::ControlSpec*> rows;
-    for (const wizard::ControlSpec& row : window.spec().controls) {
-        const wizard::ControlState& state = window.state(row.name);
-        if (row.tabIndex >= 0 && state.enabled && state.visible) {
-            rows.push_back(&row);
-        }
-    }
-    std::sort(rows.begin(), rows.end(),
-              [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
-    std::vector<std::string> names;
-    for (const wizard::ControlSpec* row : rows) {
-        names.emplace_back(row->name);
-    }
-    return names;
-}
 
 std::string nameOf(const ui::win32::Win32Window* window, HWND hwnd) {
     for (const wizard::ControlSpec& row : window->window().spec().controls) {
@@ -61,35 +34,23 @@ std::vector<std::string> dialogTabChain(const ui::win32::Win32Window* window, bo
     return names;
 }
 
-// A key on one control of a window, and what it must bring up: a box (answered
-// with its last button, so nothing closes), the picker (cancelled), or nothing.
-struct KeyCase {
-    const char* name;
-    bool paintShop;
-    const char* control;
-    UINT key;
-    std::optional<wizard::Message> box;
-    bool picker = false;
-    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-};
-
-const KeyCase kKeyCases[] = {
-    {"EnterOnContinue", false, "кнопка_продолжить", VK_RETURN, kNoPathBox},
-    {"SpaceOnContinue", false, "кнопка_продолжить", VK_SPACE, kNoPathBox},
-    {"EnterOnExit", false, "кнопка_выход", VK_RETURN, kQuitBox},
-    {"EnterOnBrowse", false, "кнопка_выбери_путь_к_карколсу", VK_RETURN, std::nullopt, true},
-    {"EnterInThePathBox", false, "txt_path_to_file_privet", VK_RETURN, std::nullopt},
-    {"EscapeOnContinue", false, "кнопка_продолжить", VK_ESCAPE, std::nullopt},
-    {"EscapeInThePathBox", false, "txt_path_to_file_privet", VK_ESCAPE, std::nullopt},
-    {"EnterOnShopExit", true, "кнопка_отменить", VK_RETURN, kCloseShopBox},
-    {"EnterOnApply", true, "кнопка_применить", VK_RETURN, kNoColourBox},
-    {"EnterOnNext", true, "кнопка_след_раскраска", VK_RETURN, kNoColourBox},
-    {"EnterOnTheVehicleList", true, "Combo1", VK_RETURN, std::nullopt},
-    {"EnterInTheSummary", true, "метка_что_выходит", VK_RETURN, std::nullopt},
-    {"EscapeInTheSummary", true, "метка_что_выходит", VK_ESCAPE, std::nullopt},
-    {"EscapeOnShopExit", true, "кнопка_отменить", VK_ESCAPE, std::nullopt},
-    {"EscapeOnTheVehicleList", true, "Combo1", VK_ESCAPE, std::nullopt},
-};
+// Each key as Windows sends it.
+void press(HWND target, Key which) {
+    switch (which) {
+        case Key::Enter:
+            key(target, VK_RETURN);
+            return;
+        case Key::KeypadEnter:
+            key(target, VK_RETURN, true);
+            return;
+        case Key::Space:
+            key(target, VK_SPACE);
+            return;
+        case Key::Escape:
+            key(target, VK_ESCAPE);
+            return;
+    }
+}
 
 class Keys : public Win32UiTest {};
 class KeyOnAControl : public Win32UiTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -103,18 +64,9 @@ TEST_P(KeyOnAControl, BringsUpOnlyWhatThatControlDoes) {
     if (!c.paintShop) {
         type(control(w, "txt_path_to_file_privet"), "");
     }
-    if (c.box) {
-        desktop.expectBox(*c.box, c.box->buttons == wizard::BoxButtons::YesNo
-                                      ? wizard::BoxAnswer::No
-                                      : wizard::BoxAnswer::Ok);
-    }
-    if (c.picker) {
-        desktop.expectPick(std::nullopt);
-    }
-    key(control(w, c.control), c.key);
-    EXPECT_TRUE(desktop.allAnswered());
-    EXPECT_EQ(desktop.shown().size(), c.box ? 1U : 0U);
-    EXPECT_EQ(desktop.pickerPrompts().size(), c.picker ? 1U : 0U);
+    expectWhatTheKeyBringsUp(desktop, c);
+    press(control(w, c.control), c.key);
+    expectOnlyWhatTheKeyBringsUp(desktop, c);
     EXPECT_EQ(desktop.find(w->window().name()), w);
     EXPECT_TRUE(IsWindowVisible(w->hwnd()));
 }

@@ -138,10 +138,11 @@ void pick(HWND list, const std::string& item) {
     settle();
 }
 
-void key(HWND target, UINT virtualKey) {
+void key(HWND target, UINT virtualKey, bool extended) {
     ASSERT_NE(target, nullptr);
     SetFocus(target);
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM scan = (static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16) |
+                        (extended ? LPARAM{1} << 24 : 0);
     PostMessageW(target, WM_KEYDOWN, virtualKey, scan | 1);
     PostMessageW(target, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{3} << 30));
     settle();

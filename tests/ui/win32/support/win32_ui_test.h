@@ -75,8 +75,9 @@ void type(HWND box, const std::string& utf8);
 // A pick of the item with that text, reported as the list reports one.
 void pick(HWND list, const std::string& item);
 // A key pressed and released on `target`, which has the focus first, through
-// the program's loop.
-void key(HWND target, UINT virtualKey);
+// the program's loop. `extended` for a key that shares its code with another
+// and is told apart by the extended-key flag, as the keypad's Enter.
+void key(HWND target, UINT virtualKey, bool extended = false);
 
 // The window of this thread that is a dialog box (a message box, the folder
 // picker), or null.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "desktop.h"
+
+// The boxes the wizard's windows bring up, as the user must read them. Spelled
+// out here, not taken from the program, so that a box whose words change fails
+// every front end's tests at once.
+namespace test {
+
+inline const wizard::Message kQuitBox{"Точно выходим?", "Закрываемся?", wizard::BoxIcon::Question,
+                                      wizard::BoxButtons::YesNo};
+inline const wizard::Message kNoPathBox{"А кто будет путь к папке с игрой выбирать?", "Алё, гараж!",
+                                        wizard::BoxIcon::Question, wizard::BoxButtons::Ok};
+inline const wizard::Message kNoVehicleListBox{
+    "Не найден необходимый для работы мастера файл carlist_GTA_three.cfg (или carlist_VC.cfg), "
+    "который должен находиться в каталоге программы и содержать в себе список всего транспорта "
+    "Vice City. Поэтому, чтобы мастер заработал, тебе придётся создать такой файл или "
+    "переустановить прогу, а сейчас мастер аварийно закрывается!",
+    "А carlist'a-то и нету!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
+
+inline const wizard::Message kCloseShopBox{"Закрываем цех?", "Выходим?", wizard::BoxIcon::Question,
+                                           wizard::BoxButtons::YesNo};
+inline const wizard::Message kNoColourBox{"Не выбран один из цветов!", "А цвет кто будет выбирать?",
+                                          wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+inline const wizard::Message kNoShadeBox{"Не выбран один из оттенков!",
+                                         "А оттенок кто будет выбирать?", wizard::BoxIcon::Warning,
+                                         wizard::BoxButtons::Ok};
+inline const wizard::Message kDoneBox{
+    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
+    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
+inline const wizard::Message kWrongPathBox{
+    "Путь к GTA был указан неправильно! Перезапусти мастер и введи правильный путь!",
+    "ПУТЬ НЕКОРРЕКТЕН!", wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
+inline const wizard::Message kSomethingWrongBox{
+    "Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!", "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!",
+    wizard::BoxIcon::Error, wizard::BoxButtons::Ok};
+
+}  // namespace test

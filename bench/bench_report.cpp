@@ -1,7 +1,7 @@
 // The figures of the README's Performance section, from one run:
 //
 //   carpaint_bench_report [--work_dir=DIR] [--rounds=N] [--startup_rounds=N]
-//                         [--windows_build=DIR]
+//                         [--windows_build=DIR] [--only=files,qt,wine]
 //
 // Every benchmark case runs in a process of its own, so that its peak memory is
 // its own. The rewrite, the copy and sed take turns on each file, round after
@@ -9,7 +9,9 @@
 // window and carpaint take turns at starting under Xvfb, and, given the windows
 // preset's build folder, the bare Win32 window and carpaint.exe under Wine, in
 // a prefix of the run's own. DIR (by default a temporary folder) needs about
-// 600 MB.
+// 600 MB for the files. --only picks some of the three (by default all), so
+// that a change to a start-up can be timed in seconds rather than a minute and
+// without the files.
 
 #include "colour_files.h"
 #include "startup.h"
@@ -494,13 +496,20 @@ QStringList outputDifferences(const QString& root, const QList<FileFigures>& fil
     return differences;
 }
 
-QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& startup,
-                     const QList<StartupRow>& wine, const WindowsProgram& windows) {
-    const auto row = [](const QString& target, const QString& figure, const QString& verdict) {
-        return u"| %1 | %2 | %3 |\n"_s.arg(target, figure, verdict);
-    };
-    QString out = u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_s;
+// Which of the report's tables to measure.
+struct Tables {
+    bool files = true;
+    bool qt = true;
+    bool wine = true;
+};
 
+// One row of the targets' table.
+QString row(const QString& target, const QString& figure, const QString& verdict) {
+    return u"| %1 | %2 | %3 |\n"_s.arg(target, figure, verdict);
+}
+
+QString fileTargets(const QList<FileFigures>& files) {
+    QString out;
     const FileFigures& large = files[1];
     const double overCopy = large.ratio(1);
     const double overSed = large.ratio(2);
@@ -519,7 +528,11 @@ QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& s
                    kMaxPeakSpreadMiB, 0, 'f', 0),
                u"%1 to %2 MiB"_s.arg(lowest, 0, 'f', 1).arg(highest, 0, 'f', 1),
                verdict(highest - lowest <= kMaxPeakSpreadMiB));
+    return out;
+}
 
+QString qtTargets(const QList<StartupRow>& startup) {
+    QString out;
     const StartupRow& bare = startup[kBareRow];
     const StartupRow& carpaint = startup[kCarpaintRow];
     const QString startupTarget =
@@ -532,7 +545,11 @@ QString targetsTable(const QList<FileFigures>& files, const QList<StartupRow>& s
     } else {
         out += row(startupTarget, carpaint.ms ? bare.note : carpaint.note, u"—"_s);
     }
+    return out;
+}
 
+QString windowsTargets(const QList<StartupRow>& wine, const WindowsProgram& windows) {
+    QString out;
     const QString sizeTarget = u"`carpaint.exe` at most %1 MiB"_s.arg(kMaxExeMiB, 0, 'f', 1);
     if (windows.bytes) {
         const double mib = static_cast<double>(*windows.bytes) / (1024.0 * 1024.0);
@@ -587,37 +604,62 @@ int main(int argc, char** argv) {
         workDir = own->path();
     }
     const QString root = workDir + u"/games"_s;
+    const QStringList named = argument(args, u"only"_s, u"files,qt,wine"_s).split(u',');
+    const Tables only{named.contains(u"files"_s), named.contains(u"qt"_s),
+                      named.contains(u"wine"_s)};
+    if (!only.files && !only.qt && !only.wine) {
+        progress(u"--only: files, qt, wine or some of them, comma-separated\n"_s);
+        return 2;
+    }
 
     QElapsedTimer clock;
     clock.start();
-    progress(u"laying out the colour files in %1\n"_s.arg(root));
-    if (!QDir().mkpath(root) || !bench::writeGameFolders(root.toStdString())) {
-        progress(u"cannot lay out the colour files in %1\n"_s.arg(root));
-        return 1;
+    std::optional<QList<FileFigures>> files;
+    QStringList differences;
+    if (only.files) {
+        progress(u"laying out the colour files in %1\n"_s.arg(root));
+        if (!QDir().mkpath(root) || !bench::writeGameFolders(root.toStdString())) {
+            progress(u"cannot lay out the colour files in %1\n"_s.arg(root));
+            return 1;
+        }
+        files = measureFiles(root, rounds);
+        if (!files) {
+            return 1;
+        }
+        differences = outputDifferences(root, *files);
     }
-    const std::optional<QList<FileFigures>> files = measureFiles(root, rounds);
-    if (!files) {
-        return 1;
-    }
-    const QStringList differences = outputDifferences(root, *files);
     QList<StartupRow> startup = qtStartupRows();
     QList<StartupRow> wine = wineStartupRows(windowsBuild, workDir + u"/wineprefix"_s);
+    if (!only.qt) {
+        noteAll(startup, u"not run"_s);
+    }
+    if (!only.wine) {
+        noteAll(wine, u"not run"_s);
+    }
     measureAllStartups(startup, wine, workDir, startupRounds);
     const WindowsProgram windows = inspectWindowsProgram(windowsBuild);
 
     print(u"Machine: %1.\n\n"_s.arg(machine(workDir)));
-    for (const FileFigures& f : *files) {
-        print(fileTable(f, rounds));
+    if (files) {
+        for (const FileFigures& f : *files) {
+            print(fileTable(f, rounds));
+        }
+        print(differences.isEmpty()
+                  ? u"The copy holds the rewritten file byte for byte, and so does sed's file for "
+                    u"the CR LF files.\n\n"_s
+                  : u"**Outputs differ** from the rewritten file: %1.\n\n"_s.arg(
+                        differences.join(u", "_s)));
     }
-    print(differences.isEmpty()
-              ? u"The copy holds the rewritten file byte for byte, and so does sed's file for "
-                u"the CR LF files.\n\n"_s
-              : u"**Outputs differ** from the rewritten file: %1.\n\n"_s.arg(
-                    differences.join(u", "_s)));
-    print(startupTable(u"Time to the first window on screen (Xvfb)"_s, startup, startupRounds));
-    print(startupTable(u"Time to the first window on screen under Wine (Xvfb)"_s, wine,
-                       startupRounds));
-    print(targetsTable(*files, startup, wine, windows));
+    if (only.qt) {
+        print(startupTable(u"Time to the first window on screen (Xvfb)"_s, startup, startupRounds));
+    }
+    if (only.wine) {
+        print(startupTable(u"Time to the first window on screen under Wine (Xvfb)"_s, wine,
+                           startupRounds));
+    }
+    print(u"### Targets\n\n| target | figure | |\n|---|---|---|\n"_s);
+    print((files ? fileTargets(*files) : QString()) + (only.qt ? qtTargets(startup) : QString()) +
+          (only.wine ? windowsTargets(wine, windows) : QString()));
     print(u"\nWhole run: %1 s.\n"_s.arg(clock.elapsed() / 1000));
     return differences.isEmpty() ? 0 : 1;
 }

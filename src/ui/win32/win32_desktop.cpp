@@ -5,7 +5,6 @@
 
 #include <objbase.h>
 #include <shlobj.h>
-#include <wincodec.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,73 +33,50 @@ UINT boxStyle(const wizard::Message& message) {
     return style;
 }
 
-// The banner is the JPEG of the Qt program, kept in the resources and decoded
-// by the system's imaging component.
-HBITMAP decodeBanner(HINSTANCE instance) {
-    const HRSRC resource = FindResourceW(instance, L"BANNER", MAKEINTRESOURCEW(10));  // RT_RCDATA
-    const HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (bytes == nullptr) {
-        return nullptr;
+// COM and the shell's folder picker, looked up the first time the user asks
+// for the picker: under Wine each DLL that the program imports is loaded and
+// started before its window can show, and most runs never open the picker.
+struct Shell {
+    decltype(&CoInitializeEx) coInitializeEx = nullptr;
+    decltype(&CoUninitialize) coUninitialize = nullptr;
+    decltype(&CoTaskMemFree) coTaskMemFree = nullptr;
+    decltype(&SHBrowseForFolderW) browseForFolder = nullptr;
+    decltype(&SHGetPathFromIDListEx) pathFromIdList = nullptr;
+
+    bool loaded() const {
+        return coInitializeEx != nullptr && coUninitialize != nullptr && coTaskMemFree != nullptr &&
+               browseForFolder != nullptr && pathFromIdList != nullptr;
     }
-    const DWORD size = SizeofResource(instance, resource);
-    IWICImagingFactory* factory = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&factory)))) {
-        return nullptr;
-    }
-    HBITMAP bitmap = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapDecoder* decoder = nullptr;
-    IWICBitmapFrameDecode* frame = nullptr;
-    IWICFormatConverter* converter = nullptr;
-    UINT width = 0;
-    UINT height = 0;
-    if (SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(
-            stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) &&
-        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnLoad,
-                                                   &decoder)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) &&
-        SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                        nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
-        SUCCEEDED(converter->GetSize(&width, &height))) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = static_cast<LONG>(width);
-        info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* pixels = nullptr;
-        HDC screen = GetDC(nullptr);
-        bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        ReleaseDC(nullptr, screen);
-        if (bitmap != nullptr &&
-            FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
-                                         static_cast<BYTE*>(pixels)))) {
-            DeleteObject(bitmap);
-            bitmap = nullptr;
-        }
-    }
-    for (IUnknown* object :
-         std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory}) {
-        if (object != nullptr) {
-            object->Release();
-        }
-    }
-    return bitmap;
+};
+
+template <typename Function>
+void lookUp(HMODULE module, const char* name, Function& function) {
+    function =
+        module != nullptr
+            ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+            : nullptr;
+}
+
+// Loaded once and kept: the shell may leave threads and hooks of its own
+// behind, so it is never unloaded while the program runs.
+const Shell& shell() {
+    static const Shell loaded = [] {
+        Shell functions;
+        const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+        const HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+        lookUp(ole32, "CoInitializeEx", functions.coInitializeEx);
+        lookUp(ole32, "CoUninitialize", functions.coUninitialize);
+        lookUp(ole32, "CoTaskMemFree", functions.coTaskMemFree);
+        lookUp(shell32, "SHBrowseForFolderW", functions.browseForFolder);
+        lookUp(shell32, "SHGetPathFromIDListEx", functions.pathFromIdList);
+        return functions;
+    }();
+    return loaded;
 }
 
 }  // namespace
 
-Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {
-    // The shell's picker and the imaging component are COM; both want a
-    // single-threaded apartment.
-    m_comReady =
-        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-}
+Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {}
 
 Win32Desktop::~Win32Desktop() {
     m_windows.clear();
@@ -108,7 +84,7 @@ Win32Desktop::~Win32Desktop() {
         DeleteObject(m_banner);
     }
     if (m_comReady) {
-        CoUninitialize();
+        shell().coUninitialize();
     }
 }
 
@@ -152,7 +128,10 @@ HWND Win32Desktop::boxOwner(const wizard::Window& owner) const {
 HBITMAP Win32Desktop::banner() {
     if (!m_bannerTried) {
         m_bannerTried = true;
-        m_banner = decodeBanner(m_instance);
+        // Made from banner.jpg by scripts/make-assets: the pixels of the Qt
+        // program's picture, with no decoder to load at start.
+        m_banner = static_cast<HBITMAP>(
+            LoadImageW(m_instance, L"BANNER", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
     return m_banner;
 }
@@ -182,6 +161,16 @@ wizard::BoxAnswer Win32Desktop::showMessage(wizard::Window& owner, const wizard:
 std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,
                                                     const std::string& prompt,
                                                     const std::string& startFolder) {
+    const Shell& functions = shell();
+    if (!functions.loaded()) {
+        return std::nullopt;  // no shell to pick with: as if the user had cancelled
+    }
+    if (!m_comTried) {
+        // The picker's new style is COM, in a single-threaded apartment.
+        m_comTried = true;
+        m_comReady = SUCCEEDED(
+            functions.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
     const std::wstring title = widen(prompt);
     const std::wstring start = widen(startFolder);
     BROWSEINFOW info{};
@@ -199,15 +188,15 @@ std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,
             return 0;
         };
     }
-    PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+    PIDLIST_ABSOLUTE item = functions.browseForFolder(&info);
     if (item == nullptr) {
         return std::nullopt;
     }
     // Folders deeper than MAX_PATH come back whole through the longer call.
     std::wstring path(32768, L'\0');
-    const BOOL found =
-        SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
-    CoTaskMemFree(item);
+    const BOOL found = functions.pathFromIdList(item, path.data(), static_cast<DWORD>(path.size()),
+                                                GPFIDL_DEFAULT);
+    functions.coTaskMemFree(item);
     if (!found) {
         return std::nullopt;  // a place that is no folder of the file system
     }

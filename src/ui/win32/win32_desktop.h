@@ -42,7 +42,7 @@ class Win32Desktop : public wizard::Desktop {
     // The window a box of `owner` belongs to: its own once shown, else the
     // window the user is looking at.
     HWND boxOwner(const wizard::Window& owner) const;
-    // The banner, decoded once.
+    // The banner, loaded from the resources the first time it is drawn.
     HBITMAP banner();
     // Called by a window as it is destroyed.
     void forget(Win32Window* window);
@@ -54,6 +54,7 @@ class Win32Desktop : public wizard::Desktop {
     std::vector<std::unique_ptr<Win32Window>> m_windows;
     HBITMAP m_banner = nullptr;
     bool m_bannerTried = false;
+    bool m_comTried = false;  // COM starts with the first folder picker
     bool m_comReady = false;
 };
 

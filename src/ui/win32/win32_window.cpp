@@ -130,9 +130,16 @@ bool Win32Window::create() {
         return false;
     }
     m_dpi = dpiOfWindow(nullptr);
-    const RECT rect = windowRect(0, 0);
+    // Made hidden, at its size and centred on the primary monitor's work area:
+    // each move of a window costs Wine a round to the X server.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT rect = windowRect(0, 0);
+    OffsetRect(&rect, work.left + (work.right - work.left - (rect.right - rect.left)) / 2,
+               work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2);
     const std::wstring title = widen(m_window->spec().title);
-    // Hidden until it is placed: the window is made at its size, then centred.
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, rect.left, rect.top,
                     rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
@@ -142,10 +149,6 @@ bool Win32Window::create() {
 
 void Win32Window::makeControls() {
     m_dpi = dpiOfWindow(m_hwnd);
-    m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
-                                m_desktop.instance(), nullptr);
     for (const PlannedControl& plan : planControls(m_window->spec(), m_dpi)) {
         Control control{plan};
         const RECT& r = plan.rect;
@@ -170,13 +173,30 @@ void Win32Window::makeControls() {
             SetWindowSubclass(control.hwnd, &Win32Window::optionProc, 1,
                               reinterpret_cast<DWORD_PTR>(this));
         }
-        addTools(control);
         m_controls.push_back(control);
     }
     applyFonts();
-    placeTools();
     for (std::size_t row = 0; row < m_window->spec().controls.size(); ++row) {
         syncRow(row);
+    }
+}
+
+void Win32Window::makeTools() {
+    if (m_tooltip != nullptr || m_hwnd == nullptr) {
+        return;
+    }
+    m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
+                                m_desktop.instance(), nullptr);
+    for (const Control& control : m_controls) {
+        addTools(control);
+    }
+    placeTools();
+    for (const Control& control : m_controls) {
+        if (control.plan.spec->kind == wizard::Kind::ColourChips) {
+            placeChipTools(control);
+        }
     }
 }
 
@@ -318,7 +338,9 @@ void Win32Window::applyFonts() {
             DeleteObject(font);
             font = CreateFontIndirectW(&logFont);
         }
-        SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        // A hidden window is drawn whole when it shows: no redraw for each font.
+        SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font),
+                     IsWindowVisible(m_hwnd) ? TRUE : FALSE);
         if (control.font != nullptr) {
             DeleteObject(control.font);
         }
@@ -477,19 +499,31 @@ void Win32Window::syncRow(std::size_t row) {
 }
 
 void Win32Window::showCentred() {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    placeWindow(work.left, work.top);
-    RECT frame{};
-    GetWindowRect(m_hwnd, &frame);
-    SetWindowPos(m_hwnd, nullptr,
-                 work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
-                 work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
-                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    ShowWindow(m_hwnd, SW_SHOW);
+    // Made centred at the table's size; only where the frame came out other
+    // than the metrics said is the client area made exact and centred anew.
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const wizard::WindowSpec& spec = m_window->spec();
+    if (client.right != px(spec.width, m_dpi) || client.bottom != px(spec.height, m_dpi)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& work = monitor.rcWork;
+        placeWindow(work.left, work.top);
+        RECT frame{};
+        GetWindowRect(m_hwnd, &frame);
+        SetWindowPos(m_hwnd, nullptr,
+                     work.left + (work.right - work.left - (frame.right - frame.left)) / 2,
+                     work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2, 0, 0,
+                     SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    // On screen first, then made the active window: under Wine the window
+    // maps only once ShowWindow has done its activating.
+    ShowWindow(m_hwnd, SW_SHOWNA);
     SetForegroundWindow(m_hwnd);
+    // The tooltips wait until the window is on screen: nobody points at a
+    // control before it shows.
+    PostMessageW(m_hwnd, kMakeTools, 0, 0);
     if (const HWND focus = control(m_window->spec().focus)) {
         SetFocus(focus);
         m_lastFocus = focus;
@@ -814,6 +848,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_closing = true;
                 m_window->closeByUser();
             }
+            return 0;
+        case kMakeTools:
+            makeTools();
             return 0;
         case kDestroyLater:
             DestroyWindow(m_hwnd);

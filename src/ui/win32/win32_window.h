@@ -22,6 +22,8 @@ class Win32Window {
     // Posted to a closed window: it is destroyed once the handler that closed
     // it has returned.
     static constexpr UINT kDestroyLater = WM_APP + 1;
+    // Posted once the window is on screen: its tooltips are made then.
+    static constexpr UINT kMakeTools = WM_APP + 2;
 
     Win32Window(Win32Desktop& desktop, std::unique_ptr<wizard::Window> window);
     ~Win32Window();
@@ -63,6 +65,7 @@ class Win32Window {
     // Moves the window to `x`, `y` with the table's client size at its DPI.
     void placeWindow(int x, int y);
     bool captionFits(HDC dc, HFONT font, const Control& control) const;
+    void makeTools();
     void addTools(const Control& control);
     void placeTools();
     void syncRow(std::size_t row);

@@ -247,16 +247,27 @@ bool Win32Desktop::dispatchToDialog(MSG& message) {
         if (window->hwnd() != root || root == nullptr) {
             continue;
         }
-        // A multi-line edit closes its window on Escape under the dialog
-        // manager; here Escape closes nothing.
-        if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) &&
-            message.wParam == VK_ESCAPE) {
-            wchar_t className[16] = {};
-            GetClassNameW(message.hwnd, className, 16);
-            if (lstrcmpiW(className, L"Edit") == 0 &&
-                (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0) {
-                return true;
+        const bool key = message.message == WM_KEYDOWN || message.message == WM_CHAR;
+        wchar_t className[16] = {};
+        GetClassNameW(message.hwnd, className, 16);
+        const bool multiLine = lstrcmpiW(className, L"Edit") == 0 &&
+                               (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+        if (key && multiLine && message.wParam == VK_ESCAPE) {
+            // A multi-line edit closes its window on Escape under the dialog
+            // manager; here Escape closes nothing.
+            return true;
+        }
+        if (key && multiLine && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+            // The read-only summary wants every key, Tab too, under Wine's
+            // dialog manager: Tab leaves it for the next control, as it does
+            // everywhere else in the window.
+            if (message.message == WM_KEYDOWN) {
+                const bool back = GetKeyState(VK_SHIFT) < 0;
+                if (const HWND next = GetNextDlgTabItem(root, message.hwnd, back ? TRUE : FALSE)) {
+                    SetFocus(next);
+                }
             }
+            return true;
         }
         return IsDialogMessageW(root, &message) != 0;
     }

@@ -1,4 +1,5 @@
 #include "key_cases.h"
+#include "sample_colour_file.h"
 #include "tab_order.h"
 #include "win32_ui_test.h"
 
@@ -105,6 +106,25 @@ TEST_F(Keys, TheTabKeyWalksTheChainFromWhereTheWizardPutsTheFocus) {
     EXPECT_TRUE(desktop.shown().empty());
     EXPECT_EQ(w->window().state("оптион_вайс_сити").checked, viceCity);
     EXPECT_EQ(w->window().state("оптион_гта_3").checked, gta3);
+}
+
+TEST_F(Keys, TheTabKeyLeavesTheSummaryForTheNextControl) {
+    // The read-only summary wants every key under the dialog manager; Tab must
+    // still walk the paint shop's whole chain through it and round again.
+    GameFolder game;
+    writeBytes(game.colourFile(), sampleColourFileWith("infernus, 1,1"));
+    ui::win32::Win32Window* shop = openPaintShop(true, game.gameFolder());
+    ASSERT_NE(shop, nullptr);
+    const std::vector<std::string> order = tableTabChain(shop->window());
+    auto at = std::find(order.begin(), order.end(), shop->window().spec().focus);
+    ASSERT_NE(at, order.end());
+    ASSERT_NE(std::find(order.begin(), order.end(), "метка_что_выходит"), order.end());
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        key(GetFocus(), VK_TAB);
+        EXPECT_EQ(nameOf(shop, GetFocus()),
+                  order[(static_cast<std::size_t>(at - order.begin()) + step) % order.size()]);
+    }
+    EXPECT_TRUE(desktop.shown().empty());
 }
 
 TEST_F(Keys, TheFocusOnAnOptionSelectsNothing) {

@@ -11,7 +11,7 @@ namespace wizard {
 namespace {
 
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {.name = "картинка_лого_покраска", .kind = Kind::Picture, .caption = "", .tooltip = "",
      .box = {0, 0, 7260, 1005}, .tabIndex = -1},
     {.name = "Combo1", .kind = Kind::List, .caption = "",
@@ -135,7 +135,7 @@ std::optional<Colour> colourOf(const core::Palette& palette, int index) {
 const Message kSomethingWrong{"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
                               "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!", BoxIcon::Error, BoxButtons::Ok};
 
-const WindowSpec kPaintShopWindow{
+const WindowTable kPaintShopWindow{
     .name = "форма_покраски",
     .title = "Цех покраски",
     .width = 7230,

@@ -12,7 +12,7 @@
 
 namespace wizard {
 
-extern const WindowSpec kPaintShopWindow;
+extern const WindowTable kPaintShopWindow;
 // The other-failure box: a colour file that could not be written.
 extern const Message kSomethingWrong;
 

@@ -28,7 +28,7 @@ constexpr char kParagraph3[] =
     "ничего путного не получишь! Только глюки могут полезть. :(";
 
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {.name = "картинка_лого", .kind = Kind::Picture, .caption = "", .tooltip = "",
      .box = {0, 0, 7260, 1005}, .tabIndex = -1},
     {.name = "Label2", .kind = Kind::Label, .caption = "Привет!", .tooltip = "",
@@ -92,7 +92,7 @@ std::string trimSpaces(const std::string& text) {
 
 }  // namespace
 
-const WindowSpec kWelcomeWindow{
+const WindowTable kWelcomeWindow{
     .name = "форма_Привет",
     .title = "Добро пожаловать в мастер покраски транспорта",
     .width = 7275,

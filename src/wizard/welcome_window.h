@@ -9,7 +9,7 @@ namespace wizard {
 
 inline constexpr char kNoGameFolder[] = "ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН";
 
-extern const WindowSpec kWelcomeWindow;
+extern const WindowTable kWelcomeWindow;
 
 // The welcome window: which game, where its folder is, and the hand-over to the
 // paint shop.

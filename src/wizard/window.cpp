@@ -4,9 +4,9 @@
 
 namespace wizard {
 
-Window::Window(Desktop& desktop, const WindowSpec& spec) : m_desktop(desktop), m_spec(spec) {
-    m_states.reserve(spec.controls.size());
-    for (const ControlSpec& row : spec.controls) {
+Window::Window(Desktop& desktop, const WindowTable& def) : m_desktop(desktop), m_table(def) {
+    m_states.reserve(def.controls.size());
+    for (const ControlRow& row : def.controls) {
         ControlState state;
         state.text = row.caption;
         state.enabled = row.enabled;
@@ -17,8 +17,8 @@ Window::Window(Desktop& desktop, const WindowSpec& spec) : m_desktop(desktop), m
 }
 
 std::size_t Window::row(std::string_view name) const {
-    for (std::size_t i = 0; i < m_spec.controls.size(); ++i) {
-        if (name == m_spec.controls[i].name) {
+    for (std::size_t i = 0; i < m_table.controls.size(); ++i) {
+        if (name == m_table.controls[i].name) {
             return i;
         }
     }
@@ -27,8 +27,8 @@ std::size_t Window::row(std::string_view name) const {
     std::abort();
 }
 
-const ControlSpec& Window::control(std::string_view name) const {
-    return m_spec.controls[row(name)];
+const ControlRow& Window::control(std::string_view name) const {
+    return m_table.controls[row(name)];
 }
 
 const ControlState& Window::state(std::string_view name) const {
@@ -39,13 +39,13 @@ void Window::click(std::string_view control) {
     if (!m_open) {
         return;
     }
-    const ControlSpec& spec = m_spec.controls[row(control)];
-    if (spec.kind == Kind::Option) {
+    const ControlRow& def = m_table.controls[row(control)];
+    if (def.kind == Kind::Option) {
         if (checked(control)) {
             return;
         }
         // One group a window: pressing one option releases the others.
-        for (const ControlSpec& other : m_spec.controls) {
+        for (const ControlRow& other : m_table.controls) {
             if (other.kind == Kind::Option && control != other.name) {
                 setChecked(other.name, false);
             }

@@ -43,7 +43,7 @@ struct Box {
 };
 
 // One row of a window's control table.
-struct ControlSpec {
+struct ControlRow {
     const char* name;
     Kind kind;
     const char* caption;  // the text shown at start
@@ -60,12 +60,12 @@ struct ControlSpec {
     bool checked = false;  // an option pressed at start
 };
 
-struct WindowSpec {
+struct WindowTable {
     const char* name;
     const char* title;
     int width;   // client area, twips
     int height;  // client area, twips
-    std::span<const ControlSpec> controls;
+    std::span<const ControlRow> controls;
     const char* focus;  // the control that has the focus when the window shows
 };
 
@@ -115,14 +115,14 @@ struct ControlState {
 // told to the desktop, which draws it.
 class Window {
   public:
-    Window(Desktop& desktop, const WindowSpec& spec);
+    Window(Desktop& desktop, const WindowTable& def);
     virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    const WindowSpec& spec() const { return m_spec; }
-    const char* name() const { return m_spec.name; }
-    const ControlSpec& control(std::string_view name) const;
+    const WindowTable& table() const { return m_table; }
+    const char* name() const { return m_table.name; }
+    const ControlRow& control(std::string_view name) const;
     const ControlState& state(std::string_view name) const;
     const ControlState& state(std::size_t row) const { return m_states[row]; }
     // What the control shows: a list's picked item, else its text.
@@ -168,7 +168,7 @@ class Window {
     void changed(std::string_view control) { m_desktop.controlChanged(*this, control); }
 
     Desktop& m_desktop;
-    const WindowSpec& m_spec;
+    const WindowTable& m_table;
     std::vector<ControlState> m_states;  // one a row of the table
     bool m_open = true;
 };

@@ -5,8 +5,8 @@
 namespace test {
 
 std::vector<std::string> tableTabChain(const wizard::Window& window) {
-    std::vector<const wizard::ControlSpec*> rows;
-    for (const wizard::ControlSpec& row : window.spec().controls) {
+    std::vector<const wizard::ControlRow*> rows;
+    for (const wizard::ControlRow& row : window.table().controls) {
         const wizard::ControlState& state = window.state(row.name);
         if (row.tabIndex >= 0 && state.enabled && state.visible) {
             rows.push_back(&row);
@@ -15,7 +15,7 @@ std::vector<std::string> tableTabChain(const wizard::Window& window) {
     std::sort(rows.begin(), rows.end(),
               [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
     std::vector<std::string> names;
-    for (const wizard::ControlSpec* row : rows) {
+    for (const wizard::ControlRow* row : rows) {
         names.emplace_back(row->name);
     }
     return names;

@@ -290,7 +290,7 @@ TEST_F(Colours, TheChipsReadTheFileAsItIsWhenTheVehicleIsPicked) {
 
 struct NewControlCase {
     const char* name;
-    const wizard::WindowSpec* window;
+    const wizard::WindowTable* window;
     const char* control;
     friend void PrintTo(const NewControlCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -300,9 +300,9 @@ class NewControls : public ::testing::TestWithParam<NewControlCase> {};
 // A control added later takes free space only: its box meets no box of a
 // control the user sees, a line's pixel included.
 TEST_P(NewControls, StandInFreeSpace) {
-    const wizard::WindowSpec& window = *GetParam().window;
-    const wizard::ControlSpec* added = nullptr;
-    for (const wizard::ControlSpec& row : window.controls) {
+    const wizard::WindowTable& window = *GetParam().window;
+    const wizard::ControlRow* added = nullptr;
+    for (const wizard::ControlRow& row : window.controls) {
         if (std::string_view(row.name) == GetParam().control) {
             added = &row;
         }
@@ -316,7 +316,7 @@ TEST_P(NewControls, StandInFreeSpace) {
     };
     EXPECT_LE(added->box.left + added->box.width, window.width);
     EXPECT_LE(added->box.top + added->box.height, window.height);
-    for (const wizard::ControlSpec& row : window.controls) {
+    for (const wizard::ControlRow& row : window.controls) {
         // The working store is never shown; nor is anything in it.
         if (&row == added || !row.visible || row.frame != nullptr) {
             continue;

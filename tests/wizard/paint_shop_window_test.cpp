@@ -142,10 +142,10 @@ class PaintShopLoad : public PaintShop, public ::testing::WithParamInterface<Loa
 TEST_P(PaintShopLoad, OpensWithTheGamesVehiclesAndNothingChosen) {
     shop = openPaintShop(GetParam().viceCity, game.gameFolder());
     ASSERT_NE(shop, nullptr);
-    EXPECT_STREQ(shop->spec().title, "Цех покраски");
+    EXPECT_STREQ(shop->table().title, "Цех покраски");
     // 482 x 325 pixels at 96 DPI.
-    EXPECT_EQ(shop->spec().width, 7230);
-    EXPECT_EQ(shop->spec().height, 4875);
+    EXPECT_EQ(shop->table().width, 7230);
+    EXPECT_EQ(shop->table().height, 4875);
     EXPECT_EQ(desktop.openWindows(), kShopOnly);
 
     const Texts names = nonEmptyLines(readBytes(programFile(GetParam().listFile)));

@@ -59,10 +59,10 @@ class Welcome : public WizardTest {
 
 TEST_F(Welcome, FirstRunStartsWithNeitherGameAndThePlaceholder) {
     wizard::Window& w = startProgram();
-    EXPECT_STREQ(w.spec().title, "Добро пожаловать в мастер покраски транспорта");
+    EXPECT_STREQ(w.table().title, "Добро пожаловать в мастер покраски транспорта");
     // 485 x 358 pixels at 96 DPI.
-    EXPECT_EQ(w.spec().width, 7275);
-    EXPECT_EQ(w.spec().height, 5370);
+    EXPECT_EQ(w.table().width, 7275);
+    EXPECT_EQ(w.table().height, 5370);
     EXPECT_EQ(desktop.openWindows(), kWelcomeOnly);
     EXPECT_FALSE(viceCity(w));
     EXPECT_FALSE(gta3(w));

@@ -73,12 +73,12 @@ void syncList(QComboBox* list, const wizard::ControlState& state) {
 }  // namespace
 
 QtWindow::QtWindow(std::unique_ptr<wizard::Window> window) : m_window(std::move(window)) {
-    const wizard::WindowSpec& spec = m_window->spec();
-    setObjectName(qt(spec.name));
+    const wizard::WindowTable& def = m_window->table();
+    setObjectName(qt(def.name));
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(this, qt(spec.title), spec.width, spec.height);
+    setUpFixedWindow(this, qt(def.title), def.width, def.height);
 
-    for (const wizard::ControlSpec& row : spec.controls) {
+    for (const wizard::ControlRow& row : def.controls) {
         QWidget* parent = this;
         if (row.frame != nullptr) {
             parent = m_widgets.at(row.frame);
@@ -91,12 +91,12 @@ QtWindow::QtWindow(std::unique_ptr<wizard::Window> window) : m_window(std::move(
         }
         m_widgets.emplace(row.name, widget);
     }
-    for (std::size_t row = 0; row < spec.controls.size(); ++row) {
+    for (std::size_t row = 0; row < def.controls.size(); ++row) {
         syncRow(row);
     }
 
-    std::vector<const wizard::ControlSpec*> tabbed;
-    for (const wizard::ControlSpec& row : spec.controls) {
+    std::vector<const wizard::ControlRow*> tabbed;
+    for (const wizard::ControlRow& row : def.controls) {
         if (row.tabIndex >= 0) {
             tabbed.push_back(&row);
         }
@@ -111,9 +111,9 @@ QtWindow::QtWindow(std::unique_ptr<wizard::Window> window) : m_window(std::move(
 
 QtWindow::~QtWindow() = default;
 
-QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
-    const std::string name = spec.name;
-    switch (spec.kind) {
+QWidget* QtWindow::build(const wizard::ControlRow& def, QWidget* parent) {
+    const std::string name = def.name;
+    switch (def.kind) {
         case wizard::Kind::Picture: {
             auto* banner = new QLabel(parent);
             banner->setPixmap(QPixmap(QStringLiteral(":/banner.jpg")));
@@ -121,21 +121,21 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
             return banner;
         }
         case wizard::Kind::Label: {
-            auto* label = new QLabel(qt(spec.caption), parent);
+            auto* label = new QLabel(qt(def.caption), parent);
             const Qt::Alignment align =
-                spec.align == wizard::Align::Centre
-                    ? (spec.font == wizard::FontRole::Greeting ? Qt::AlignCenter
-                                                               : Qt::AlignHCenter | Qt::AlignTop)
+                def.align == wizard::Align::Centre
+                    ? (def.font == wizard::FontRole::Greeting ? Qt::AlignCenter
+                                                              : Qt::AlignHCenter | Qt::AlignTop)
                     : Qt::AlignLeft | Qt::AlignTop;
             label->setAlignment(align);
-            if (spec.font == wizard::FontRole::Greeting) {
+            if (def.font == wizard::FontRole::Greeting) {
                 QFont greeting(QStringLiteral("Courier New"), 12, QFont::Bold);
                 greeting.setStyleHint(QFont::TypeWriter);
                 label->setFont(greeting);
             }
-            if (spec.wraps) {
+            if (def.wraps) {
                 label->setWordWrap(true);
-                label->setGeometry(pixelRect(spec.box));
+                label->setGeometry(pixelRect(def.box));
                 fitParagraph(label, label->text());
             }
             return label;
@@ -143,7 +143,7 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
         case wizard::Kind::TextBox: {
             auto* box = new QLineEdit(parent);
             box->setMaxLength(std::numeric_limits<int>::max());
-            if (spec.frame != nullptr) {
+            if (def.frame != nullptr) {
                 box->setFocusPolicy(Qt::NoFocus);
             }
             connect(box, &QLineEdit::textEdited, this, [this, name](const QString& text) {
@@ -153,9 +153,9 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
         }
         case wizard::Kind::Button:
         case wizard::Kind::Option: {
-            auto* button = new CommandButton(qt(spec.caption), parent);
+            auto* button = new CommandButton(qt(def.caption), parent);
             button->setAutoDefault(false);
-            if (spec.kind == wizard::Kind::Option) {
+            if (def.kind == wizard::Kind::Option) {
                 button->setCheckable(true);
                 if (m_options == nullptr) {
                     m_options = new QButtonGroup(this);
@@ -192,7 +192,7 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
         case wizard::Kind::Line: {
             auto* line = new QWidget(parent);
             QPalette palette = line->palette();
-            palette.setColor(QPalette::Window, lineColour(this, spec.lineColour));
+            palette.setColor(QPalette::Window, lineColour(this, def.lineColour));
             line->setPalette(palette);
             line->setAutoFillBackground(true);
             return line;
@@ -209,7 +209,7 @@ QWidget* QtWindow::build(const wizard::ControlSpec& spec, QWidget* parent) {
 }
 
 void QtWindow::sync(std::string_view control) {
-    const auto& rows = m_window->spec().controls;
+    const auto& rows = m_window->table().controls;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (control == rows[row].name) {
             syncRow(row);
@@ -219,14 +219,14 @@ void QtWindow::sync(std::string_view control) {
 }
 
 void QtWindow::syncRow(std::size_t row) {
-    const wizard::ControlSpec& spec = m_window->spec().controls[row];
+    const wizard::ControlRow& def = m_window->table().controls[row];
     const wizard::ControlState& state = m_window->state(row);
-    QWidget* widget = m_widgets.at(spec.name);
+    QWidget* widget = m_widgets.at(def.name);
     widget->setEnabled(state.enabled);
     if (!state.visible) {
         widget->hide();
     }
-    switch (spec.kind) {
+    switch (def.kind) {
         case wizard::Kind::TextBox: {
             auto* box = static_cast<QLineEdit*>(widget);
             if (box->text() != qt(state.text)) {
@@ -266,7 +266,7 @@ void QtWindow::syncRow(std::size_t row) {
 void QtWindow::showCentred() {
     centreOnScreen(this);
     show();
-    m_widgets.at(m_window->spec().focus)->setFocus();
+    m_widgets.at(m_window->table().focus)->setFocus();
 }
 
 void QtWindow::closeFromWizard() {

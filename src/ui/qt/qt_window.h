@@ -34,7 +34,7 @@ class QtWindow final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QWidget* build(const wizard::ControlSpec& spec, QWidget* parent);
+    QWidget* build(const wizard::ControlRow& def, QWidget* parent);
     void syncRow(std::size_t row);
 
     std::unique_ptr<wizard::Window> m_window;

@@ -8,34 +8,34 @@ namespace ui::win32 {
 
 namespace {
 
-bool inHiddenFrame(const wizard::WindowSpec& window, const wizard::ControlSpec& spec) {
-    if (spec.kind == wizard::Kind::Frame) {
+bool inHiddenFrame(const wizard::WindowTable& window, const wizard::ControlRow& def) {
+    if (def.kind == wizard::Kind::Frame) {
         return true;
     }
-    if (spec.frame == nullptr) {
+    if (def.frame == nullptr) {
         return false;
     }
-    for (const wizard::ControlSpec& row : window.controls) {
-        if (std::string_view(row.name) == spec.frame) {
+    for (const wizard::ControlRow& row : window.controls) {
+        if (std::string_view(row.name) == def.frame) {
             return !row.visible;
         }
     }
     return false;
 }
 
-void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
+void styleFor(const wizard::ControlRow& def, PlannedControl& plan) {
     DWORD style = WS_CHILD;
     DWORD exStyle = 0;
-    if (spec.visible) {
+    if (def.visible) {
         style |= WS_VISIBLE;
     }
-    if (!spec.enabled) {
+    if (!def.enabled) {
         style |= WS_DISABLED;
     }
-    if (spec.tabIndex >= 0) {
+    if (def.tabIndex >= 0) {
         style |= WS_TABSTOP;
     }
-    switch (spec.kind) {
+    switch (def.kind) {
         case wizard::Kind::Picture:
             plan.className = WC_STATICW;
             style |= SS_OWNERDRAW;
@@ -90,19 +90,19 @@ void styleFor(const wizard::ControlSpec& spec, PlannedControl& plan) {
 
 }  // namespace
 
-std::vector<PlannedControl> planControls(const wizard::WindowSpec& window, UINT dpi) {
+std::vector<PlannedControl> planControls(const wizard::WindowTable& window, UINT dpi) {
     std::vector<PlannedControl> plans;
     for (std::size_t row = 0; row < window.controls.size(); ++row) {
-        const wizard::ControlSpec& spec = window.controls[row];
-        if (inHiddenFrame(window, spec)) {
+        const wizard::ControlRow& def = window.controls[row];
+        if (inHiddenFrame(window, def)) {
             continue;
         }
         PlannedControl plan{};
-        plan.spec = &spec;
+        plan.def = &def;
         plan.row = row;
         plan.id = kFirstControlId + static_cast<int>(row);
-        styleFor(spec, plan);
-        const wizard::Box& box = spec.box;
+        styleFor(def, plan);
+        const wizard::Box& box = def.box;
         const int left = px(box.left, dpi);
         const int top = px(box.top, dpi);
         const int right = px(box.left + box.width, dpi);
@@ -113,15 +113,15 @@ std::vector<PlannedControl> planControls(const wizard::WindowSpec& window, UINT 
     }
     // Creation order is tab order.
     std::stable_sort(plans.begin(), plans.end(), [](const auto& a, const auto& b) {
-        const int ta = a.spec->tabIndex < 0 ? 1 << 20 : a.spec->tabIndex;
-        const int tb = b.spec->tabIndex < 0 ? 1 << 20 : b.spec->tabIndex;
+        const int ta = a.def->tabIndex < 0 ? 1 << 20 : a.def->tabIndex;
+        const int tb = b.def->tabIndex < 0 ? 1 << 20 : b.def->tabIndex;
         return ta < tb;
     });
     // The options form one group, which the arrow keys move in; every other
     // control is a group of its own.
     bool firstOption = true;
     for (PlannedControl& plan : plans) {
-        const bool option = plan.spec->kind == wizard::Kind::Option;
+        const bool option = plan.def->kind == wizard::Kind::Option;
         if (!option || firstOption) {
             plan.style |= WS_GROUP;
         }

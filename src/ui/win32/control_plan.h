@@ -20,7 +20,7 @@ inline int px(int twips, UINT dpi) {
 // One native control as it will be made: what the renderer decides from the
 // table alone, so tests can check it without a window.
 struct PlannedControl {
-    const wizard::ControlSpec* spec;
+    const wizard::ControlRow* def;
     std::size_t row;  // in the table
     const wchar_t* className;
     DWORD style;
@@ -33,6 +33,6 @@ struct PlannedControl {
 // tab order: first the controls that Tab reaches, by their places in the order,
 // then the rest. The working store (a hidden frame and what it holds) is state
 // only: it gets no control.
-std::vector<PlannedControl> planControls(const wizard::WindowSpec& spec, UINT dpi);
+std::vector<PlannedControl> planControls(const wizard::WindowTable& def, UINT dpi);
 
 }  // namespace ui::win32

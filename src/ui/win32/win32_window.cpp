@@ -70,11 +70,11 @@ int scaled(int pixelsAt96, UINT dpi) {
     return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
 }
 
-TextPlace labelPlace(const wizard::ControlSpec& spec) {
-    if (spec.font == wizard::FontRole::Greeting) {
+TextPlace labelPlace(const wizard::ControlRow& def) {
+    if (def.font == wizard::FontRole::Greeting) {
         return TextPlace::Centre;  // one line, centred both ways
     }
-    return spec.align == wizard::Align::Centre ? TextPlace::TopCentre : TextPlace::TopLeft;
+    return def.align == wizard::Align::Centre ? TextPlace::TopCentre : TextPlace::TopLeft;
 }
 
 }  // namespace
@@ -98,8 +98,8 @@ Win32Window::~Win32Window() {
 }
 
 RECT Win32Window::windowRect(int x, int y) const {
-    const wizard::WindowSpec& spec = m_window->spec();
-    RECT rect{0, 0, px(spec.width, m_dpi), px(spec.height, m_dpi)};
+    const wizard::WindowTable& def = m_window->table();
+    RECT rect{0, 0, px(def.width, m_dpi), px(def.height, m_dpi)};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
@@ -139,7 +139,7 @@ bool Win32Window::create() {
     RECT rect = windowRect(0, 0);
     OffsetRect(&rect, work.left + (work.right - work.left - (rect.right - rect.left)) / 2,
                work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2);
-    const std::wstring title = widen(m_window->spec().title);
+    const std::wstring title = widen(m_window->table().title);
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, title.c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, rect.left, rect.top,
                     rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
@@ -149,16 +149,16 @@ bool Win32Window::create() {
 
 void Win32Window::makeControls() {
     m_dpi = dpiOfWindow(m_hwnd);
-    for (const PlannedControl& plan : planControls(m_window->spec(), m_dpi)) {
+    for (const PlannedControl& plan : planControls(m_window->table(), m_dpi)) {
         Control control{plan};
         const RECT& r = plan.rect;
         int height = r.bottom - r.top;
-        if (plan.spec->kind == wizard::Kind::List) {
+        if (plan.def->kind == wizard::Kind::List) {
             // A drop-down list is made with the height of its open list.
             height += 8 * height;
         }
         const std::wstring caption =
-            plan.spec->kind == wizard::Kind::List ? std::wstring() : widen(plan.spec->caption);
+            plan.def->kind == wizard::Kind::List ? std::wstring() : widen(plan.def->caption);
         control.hwnd = CreateWindowExW(plan.exStyle, plan.className, caption.c_str(), plan.style,
                                        r.left, r.top, r.right - r.left, height, m_hwnd,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(plan.id)),
@@ -166,17 +166,17 @@ void Win32Window::makeControls() {
         if (control.hwnd == nullptr) {
             continue;
         }
-        if (plan.spec->kind == wizard::Kind::List) {
+        if (plan.def->kind == wizard::Kind::List) {
             SendMessageW(control.hwnd, CB_SETMINVISIBLE, 8, 0);
         }
-        if (plan.spec->kind == wizard::Kind::Option) {
+        if (plan.def->kind == wizard::Kind::Option) {
             SetWindowSubclass(control.hwnd, &Win32Window::optionProc, 1,
                               reinterpret_cast<DWORD_PTR>(this));
         }
         m_controls.push_back(control);
     }
     applyFonts();
-    for (std::size_t row = 0; row < m_window->spec().controls.size(); ++row) {
+    for (std::size_t row = 0; row < m_window->table().controls.size(); ++row) {
         syncRow(row);
     }
 }
@@ -194,17 +194,17 @@ void Win32Window::makeTools() {
     }
     placeTools();
     for (const Control& control : m_controls) {
-        if (control.plan.spec->kind == wizard::Kind::ColourChips) {
+        if (control.plan.def->kind == wizard::Kind::ColourChips) {
             placeChipTools(control);
         }
     }
 }
 
 void Win32Window::addTools(const Control& control) {
-    if (m_tooltip == nullptr || *control.plan.spec->tooltip == '\0') {
+    if (m_tooltip == nullptr || *control.plan.def->tooltip == '\0') {
         return;
     }
-    const std::wstring tip = widen(control.plan.spec->tooltip);
+    const std::wstring tip = widen(control.plan.def->tooltip);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = m_hwnd;
@@ -245,7 +245,7 @@ void Win32Window::placeTools() {
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(m_tooltip, WM_GETFONT, 0, 0)));
     int overrun = 0;
     for (const Control& control : m_controls) {
-        const std::wstring tip = widen(control.plan.spec->tooltip);
+        const std::wstring tip = widen(control.plan.def->tooltip);
         for (const TextLine& line : layOutText(dc, tip, tipWidth, true)) {
             const std::wstring_view piece = std::wstring_view(tip).substr(line.start, line.length);
             overrun = std::max(overrun, inkedWidth(dc, piece) - line.width);
@@ -268,7 +268,7 @@ void Win32Window::placeTools() {
 }
 
 void Win32Window::placeControls() {
-    const std::vector<PlannedControl> plans = planControls(m_window->spec(), m_dpi);
+    const std::vector<PlannedControl> plans = planControls(m_window->table(), m_dpi);
     for (Control& control : m_controls) {
         for (const PlannedControl& plan : plans) {
             if (plan.id == control.plan.id) {
@@ -277,7 +277,7 @@ void Win32Window::placeControls() {
         }
         const RECT& r = control.plan.rect;
         int height = r.bottom - r.top;
-        if (control.plan.spec->kind == wizard::Kind::List) {
+        if (control.plan.def->kind == wizard::Kind::List) {
             height += 8 * height;
         }
         SetWindowPos(control.hwnd, nullptr, r.left, r.top, r.right - r.left, height,
@@ -286,7 +286,7 @@ void Win32Window::placeControls() {
     applyFonts();
     placeTools();
     for (const Control& control : m_controls) {
-        if (control.plan.spec->kind == wizard::Kind::ColourChips) {
+        if (control.plan.def->kind == wizard::Kind::ColourChips) {
             placeChipTools(control);
         }
     }
@@ -294,20 +294,20 @@ void Win32Window::placeControls() {
 }
 
 bool Win32Window::captionFits(HDC dc, HFONT font, const Control& control) const {
-    const wizard::ControlSpec& spec = *control.plan.spec;
-    const bool captioned = spec.kind == wizard::Kind::Label || spec.kind == wizard::Kind::Button ||
-                           spec.kind == wizard::Kind::Option;
-    if (!captioned || *spec.caption == '\0') {
+    const wizard::ControlRow& def = *control.plan.def;
+    const bool captioned = def.kind == wizard::Kind::Label || def.kind == wizard::Kind::Button ||
+                           def.kind == wizard::Kind::Option;
+    if (!captioned || *def.caption == '\0') {
         return true;
     }
-    const std::wstring caption = widen(spec.caption);
+    const std::wstring caption = widen(def.caption);
     const RECT& r = control.plan.rect;
     SIZE room{r.right - r.left, r.bottom - r.top};
     const HGDIOBJ old = SelectObject(dc, font);
     bool fits = false;
-    if (spec.kind == wizard::Kind::Label) {
+    if (def.kind == wizard::Kind::Label) {
         // Measured as drawLabel lays it out.
-        const SIZE needed = textSize(dc, layOutText(dc, caption, room.cx, spec.wraps));
+        const SIZE needed = textSize(dc, layOutText(dc, caption, room.cx, def.wraps));
         fits = needed.cx <= room.cx && needed.cy <= room.cy;
     } else {
         // A push button's frame and margins; the button draws its caption
@@ -329,8 +329,8 @@ void Win32Window::applyFonts() {
     HDC dc = GetDC(m_hwnd);
     const int smallest = -MulDiv(6, static_cast<int>(m_dpi), 72);
     for (Control& control : m_controls) {
-        const wizard::ControlSpec& spec = *control.plan.spec;
-        LOGFONTW logFont = spec.font == wizard::FontRole::Greeting ? greetingFont(m_dpi) : base;
+        const wizard::ControlRow& def = *control.plan.def;
+        LOGFONTW logFont = def.font == wizard::FontRole::Greeting ? greetingFont(m_dpi) : base;
         HFONT font = CreateFontIndirectW(&logFont);
         // Step the font down until the whole caption shows in its box.
         while (logFont.lfHeight < smallest && !captionFits(dc, font, control)) {
@@ -345,7 +345,7 @@ void Win32Window::applyFonts() {
             DeleteObject(control.font);
         }
         control.font = font;
-        if (spec.kind == wizard::Kind::List) {
+        if (def.kind == wizard::Kind::List) {
             SendMessageW(control.hwnd, CB_SETITEMHEIGHT, 0, listItemHeight());
             fitListHeight(control);
         }
@@ -382,9 +382,9 @@ void Win32Window::placeWindow(int x, int y) {
     // system's frame on every monitor), the client area is made exact anyway.
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    const wizard::WindowSpec& spec = m_window->spec();
-    const int dx = px(spec.width, m_dpi) - client.right;
-    const int dy = px(spec.height, m_dpi) - client.bottom;
+    const wizard::WindowTable& def = m_window->table();
+    const int dx = px(def.width, m_dpi) - client.right;
+    const int dy = px(def.height, m_dpi) - client.bottom;
     if (dx != 0 || dy != 0) {
         SetWindowPos(m_hwnd, nullptr, 0, 0, rect.right - rect.left + dx,
                      rect.bottom - rect.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -393,7 +393,7 @@ void Win32Window::placeWindow(int x, int y) {
 
 HWND Win32Window::control(std::string_view name) const {
     for (const Control& control : m_controls) {
-        if (name == control.plan.spec->name) {
+        if (name == control.plan.def->name) {
             return control.hwnd;
         }
     }
@@ -419,7 +419,7 @@ Win32Window::Control* Win32Window::byHwnd(HWND hwnd) {
 }
 
 void Win32Window::sync(std::string_view name) {
-    const auto& rows = m_window->spec().controls;
+    const auto& rows = m_window->table().controls;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (name == rows[row].name) {
             syncRow(row);
@@ -443,7 +443,7 @@ void Win32Window::syncRow(std::size_t row) {
     m_syncing = true;
     EnableWindow(hwnd, state.enabled ? TRUE : FALSE);
     ShowWindow(hwnd, state.visible ? SW_SHOWNA : SW_HIDE);
-    switch (control->plan.spec->kind) {
+    switch (control->plan.def->kind) {
         case wizard::Kind::TextBox:
         case wizard::Kind::Summary: {
             const std::wstring text = widen(state.text);
@@ -503,8 +503,8 @@ void Win32Window::showCentred() {
     // than the metrics said is the client area made exact and centred anew.
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    const wizard::WindowSpec& spec = m_window->spec();
-    if (client.right != px(spec.width, m_dpi) || client.bottom != px(spec.height, m_dpi)) {
+    const wizard::WindowTable& def = m_window->table();
+    if (client.right != px(def.width, m_dpi) || client.bottom != px(def.height, m_dpi)) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -524,7 +524,7 @@ void Win32Window::showCentred() {
     // The tooltips wait until the window is on screen: nobody points at a
     // control before it shows.
     PostMessageW(m_hwnd, kMakeTools, 0, 0);
-    if (const HWND focus = control(m_window->spec().focus)) {
+    if (const HWND focus = control(m_window->table().focus)) {
         SetFocus(focus);
         m_lastFocus = focus;
     }
@@ -544,9 +544,9 @@ void Win32Window::command(int id, int code) {
         // Enter: the dialog manager found no default button; the focused
         // button is the one pressed, as on the Qt program.
         if (Control* focused = byHwnd(GetFocus())) {
-            const wizard::Kind kind = focused->plan.spec->kind;
+            const wizard::Kind kind = focused->plan.def->kind;
             if (kind == wizard::Kind::Button || kind == wizard::Kind::Option) {
-                m_window->click(focused->plan.spec->name);
+                m_window->click(focused->plan.def->name);
             }
         }
         return;
@@ -555,8 +555,8 @@ void Win32Window::command(int id, int code) {
     if (control == nullptr) {
         return;  // IDCANCEL (Escape) and the rest: nothing, as on the Qt program
     }
-    const char* name = control->plan.spec->name;
-    switch (control->plan.spec->kind) {
+    const char* name = control->plan.def->name;
+    switch (control->plan.def->kind) {
         case wizard::Kind::Button:
         case wizard::Kind::Option:
             if (code == BN_CLICKED && m_focusing == 0) {
@@ -613,9 +613,9 @@ void Win32Window::drawLabel(const Control& control, const DRAWITEMSTRUCT& item) 
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(
         dc, GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    const wizard::ControlSpec& spec = *control.plan.spec;
-    drawLines(dc, text, layOutText(dc, text, item.rcItem.right - item.rcItem.left, spec.wraps),
-              item.rcItem, labelPlace(spec));
+    const wizard::ControlRow& def = *control.plan.def;
+    drawLines(dc, text, layOutText(dc, text, item.rcItem.right - item.rcItem.left, def.wraps),
+              item.rcItem, labelPlace(def));
     SelectObject(dc, old);
 }
 
@@ -703,10 +703,10 @@ void Win32Window::placeChipTools(const Control& control) {
         add(widen(chips[i].tooltip));
     }
     m_chipTools = chips.size();
-    if (*control.plan.spec->tooltip != '\0') {
+    if (*control.plan.def->tooltip != '\0') {
         tool.uId = static_cast<UINT_PTR>(control.plan.id);
         tool.rect = place;
-        add(widen(control.plan.spec->tooltip));
+        add(widen(control.plan.def->tooltip));
     }
 }
 
@@ -758,19 +758,19 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (Control* control = byId(static_cast<int>(item->CtlID)); control != nullptr) {
-                if (control->plan.spec->kind == wizard::Kind::Picture) {
+                if (control->plan.def->kind == wizard::Kind::Picture) {
                     drawBanner(*item);
                     return TRUE;
                 }
-                if (control->plan.spec->kind == wizard::Kind::Label) {
+                if (control->plan.def->kind == wizard::Kind::Label) {
                     drawLabel(*control, *item);
                     return TRUE;
                 }
-                if (control->plan.spec->kind == wizard::Kind::List) {
+                if (control->plan.def->kind == wizard::Kind::List) {
                     drawListItem(*control, *item);
                     return TRUE;
                 }
-                if (control->plan.spec->kind == wizard::Kind::ColourChips) {
+                if (control->plan.def->kind == wizard::Kind::ColourChips) {
                     drawChips(item->hDC, item->rcItem, m_dpi,
                               m_window->state(control->plan.row).chips);
                     return TRUE;
@@ -804,14 +804,14 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_CTLCOLORSTATIC:
             if (Control* control = byHwnd(reinterpret_cast<HWND>(lParam)); control != nullptr) {
-                if (control->plan.spec->kind == wizard::Kind::Line) {
+                if (control->plan.def->kind == wizard::Kind::Line) {
                     const int colour =
-                        control->plan.spec->lineColour == wizard::LineColour::InactiveTitleBar
+                        control->plan.def->lineColour == wizard::LineColour::InactiveTitleBar
                             ? COLOR_INACTIVECAPTION
                             : COLOR_WINDOW;
                     return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
                 }
-                if (control->plan.spec->kind == wizard::Kind::Summary) {
+                if (control->plan.def->kind == wizard::Kind::Summary) {
                     // Read-only, not disabled: it keeps the colours of a text
                     // to read, as the Qt program's does, rather than a grey face.
                     const auto dc = reinterpret_cast<HDC>(wParam);

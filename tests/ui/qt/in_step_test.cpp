@@ -38,7 +38,7 @@ QString qt(const std::string& text) {
 void expectInStep(ui::QtWindow* w) {
     ASSERT_NE(w, nullptr);
     const wizard::Window& window = w->window();
-    for (const wizard::ControlSpec& row : window.spec().controls) {
+    for (const wizard::ControlRow& row : window.table().controls) {
         SCOPED_TRACE(row.name);
         const wizard::ControlState& state = window.state(row.name);
         QWidget* widget = control<QWidget>(w, qt(row.name));

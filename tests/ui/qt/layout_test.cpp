@@ -146,7 +146,7 @@ int pixels(int twips) {
 
 // Where a row of a table must stand: its box in pixels, a line one pixel high
 // from its start to its end.
-QRect expectedRect(const wizard::ControlSpec& row) {
+QRect expectedRect(const wizard::ControlRow& row) {
     if (row.kind == wizard::Kind::Line) {
         return {pixels(row.box.left), pixels(row.box.top),
                 pixels(row.box.left + row.box.width) - pixels(row.box.left), 1};
@@ -192,7 +192,7 @@ class Layout : public UiTest {};
 
 struct WindowCase {
     const char* name;
-    const wizard::WindowSpec* table;
+    const wizard::WindowTable* table;
     QSize pixelSize;
     friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -290,14 +290,14 @@ TEST_F(Layout, EveryCaptionFitsItsBox) {
 }
 
 TEST_P(LayoutOfEachWindow, EveryRowOfTheTableIsItsControl) {
-    const wizard::WindowSpec& table = *GetParam().table;
+    const wizard::WindowTable& table = *GetParam().table;
     ui::QtWindow* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), QString::fromUtf8(table.name));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(table.title));
     EXPECT_EQ(w->size(), QSize(pixels(table.width), pixels(table.height)));
     EXPECT_EQ(w->size(), GetParam().pixelSize);
-    for (const wizard::ControlSpec& row : table.controls) {
+    for (const wizard::ControlRow& row : table.controls) {
         const QString name = QString::fromUtf8(row.name);
         SCOPED_TRACE(name.toStdString());
         const QWidget* widget = control<QWidget>(w, name);
@@ -342,7 +342,7 @@ TEST_P(LayoutOfEachWindow, IsAFixedWindowWithTheProgramsIconAndFont) {
     EXPECT_FALSE(w->windowIcon().isNull());
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(w->font().pointSize(), 8);
-    for (const wizard::ControlSpec& row : GetParam().table->controls) {
+    for (const wizard::ControlRow& row : GetParam().table->controls) {
         SCOPED_TRACE(row.name);
         const QWidget* widget = control<QWidget>(w, QString::fromUtf8(row.name));
         ASSERT_NE(widget, nullptr);
@@ -366,7 +366,7 @@ TEST_P(LayoutOfEachWindow, TheBannerAndTheLinesAreDrawnAsTheTableSays) {
     ASSERT_NE(w, nullptr);
     int pictures = 0;
     int lines = 0;
-    for (const wizard::ControlSpec& row : GetParam().table->controls) {
+    for (const wizard::ControlRow& row : GetParam().table->controls) {
         SCOPED_TRACE(row.name);
         const QString name = QString::fromUtf8(row.name);
         if (row.kind == wizard::Kind::Picture) {
@@ -424,8 +424,8 @@ TEST_P(LayoutOfEachWindow, EveryCaptionFitsItsBox) {
 TEST_P(LayoutOfEachWindow, TabFollowsTheTablesOrder) {
     ui::QtWindow* w = open();
     ASSERT_NE(w, nullptr);
-    const wizard::ControlSpec* first = nullptr;
-    for (const wizard::ControlSpec& row : GetParam().table->controls) {
+    const wizard::ControlRow* first = nullptr;
+    for (const wizard::ControlRow& row : GetParam().table->controls) {
         if (row.tabIndex == 0) {
             first = &row;
         }

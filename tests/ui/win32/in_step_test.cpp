@@ -27,7 +27,7 @@ std::vector<std::string> itemsOf(HWND list) {
 // Every list of the window shows the wizard's items and pick, and is enabled
 // as the wizard has it.
 void expectListsInStep(const ui::win32::Win32Window* w) {
-    for (const wizard::ControlSpec& row : w->window().spec().controls) {
+    for (const wizard::ControlRow& row : w->window().table().controls) {
         if (row.kind != wizard::Kind::List) {
             continue;
         }

@@ -12,7 +12,7 @@ using namespace test;
 namespace {
 
 std::string nameOf(const ui::win32::Win32Window* window, HWND hwnd) {
-    for (const wizard::ControlSpec& row : window->window().spec().controls) {
+    for (const wizard::ControlRow& row : window->window().table().controls) {
         if (window->control(row.name) == hwnd) {
             return row.name;
         }
@@ -91,11 +91,11 @@ TEST_F(Keys, TabFollowsTheTablesOrderBothWaysInBothWindows) {
 TEST_F(Keys, TheTabKeyWalksTheChainFromWhereTheWizardPutsTheFocus) {
     ui::win32::Win32Window* w = startProgram();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(nameOf(w, GetFocus()), w->window().spec().focus);
+    EXPECT_EQ(nameOf(w, GetFocus()), w->window().table().focus);
     const bool viceCity = w->window().state("оптион_вайс_сити").checked;
     const bool gta3 = w->window().state("оптион_гта_3").checked;
     const std::vector<std::string> order = tableTabChain(w->window());
-    auto at = std::find(order.begin(), order.end(), w->window().spec().focus);
+    auto at = std::find(order.begin(), order.end(), w->window().table().focus);
     ASSERT_NE(at, order.end());
     for (std::size_t step = 1; step <= order.size(); ++step) {
         key(GetFocus(), VK_TAB);
@@ -116,7 +116,7 @@ TEST_F(Keys, TheTabKeyLeavesTheSummaryForTheNextControl) {
     ui::win32::Win32Window* shop = openPaintShop(true, game.gameFolder());
     ASSERT_NE(shop, nullptr);
     const std::vector<std::string> order = tableTabChain(shop->window());
-    auto at = std::find(order.begin(), order.end(), shop->window().spec().focus);
+    auto at = std::find(order.begin(), order.end(), shop->window().table().focus);
     ASSERT_NE(at, order.end());
     ASSERT_NE(std::find(order.begin(), order.end(), "метка_что_выходит"), order.end());
     for (std::size_t step = 1; step <= order.size(); ++step) {

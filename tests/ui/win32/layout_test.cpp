@@ -20,7 +20,7 @@ namespace {
 
 struct WindowCase {
     const char* name;
-    const wizard::WindowSpec* spec;
+    const wizard::WindowTable* def;
     friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -37,7 +37,7 @@ int pixels(int twips, UINT dpi) {
 
 // Where a row of a table must stand, in client pixels: its box, a line one
 // pixel high from its start to its end.
-RECT expectedRect(const wizard::ControlSpec& row, UINT dpi) {
+RECT expectedRect(const wizard::ControlRow& row, UINT dpi) {
     const int left = pixels(row.box.left, dpi);
     const int top = pixels(row.box.top, dpi);
     const int bottom =
@@ -83,11 +83,11 @@ NativeKind nativeKind(wizard::Kind kind) {
 }
 
 // The working store: a hidden frame and what it holds.
-bool inTheStore(const wizard::WindowSpec& spec, const wizard::ControlSpec& row) {
+bool inTheStore(const wizard::WindowTable& def, const wizard::ControlRow& row) {
     if (row.kind == wizard::Kind::Frame) {
         return true;
     }
-    for (const wizard::ControlSpec& other : spec.controls) {
+    for (const wizard::ControlRow& other : def.controls) {
         if (row.frame != nullptr && std::string_view(other.name) == row.frame) {
             return !other.visible;
         }
@@ -125,7 +125,7 @@ std::string describe(const RECT& r) {
 // Whether the control's caption shows whole in its font: a paragraph's lines
 // hold every letter of it inside the box, a button's ink stays clear of its
 // frame.
-::testing::AssertionResult showsWhole(HWND control, const wizard::ControlSpec& row, UINT dpi) {
+::testing::AssertionResult showsWhole(HWND control, const wizard::ControlRow& row, UINT dpi) {
     const std::wstring caption = widen(row.caption);
     RECT box{};
     GetClientRect(control, &box);
@@ -166,8 +166,8 @@ bool captioned(wizard::Kind kind) {
 class EachWindow : public Win32UiTest, public ::testing::WithParamInterface<WindowCase> {
   protected:
     ui::win32::Win32Window* open() {
-        return GetParam().spec == &wizard::kWelcomeWindow ? startProgram()
-                                                          : openPaintShop(true, "C:\\games\\vc");
+        return GetParam().def == &wizard::kWelcomeWindow ? startProgram()
+                                                         : openPaintShop(true, "C:\\games\\vc");
     }
 };
 
@@ -176,16 +176,16 @@ class EachWindow : public Win32UiTest, public ::testing::WithParamInterface<Wind
 TEST_P(EachWindow, IsAFixedWindowOfTheTablesSizeCentredWithTitleAndIcon) {
     ui::win32::Win32Window* w = open();
     ASSERT_NE(w, nullptr);
-    const wizard::WindowSpec& spec = *GetParam().spec;
+    const wizard::WindowTable& def = *GetParam().def;
     const HWND hwnd = w->hwnd();
-    EXPECT_EQ(text(hwnd), spec.title);
+    EXPECT_EQ(text(hwnd), def.title);
     const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0U);
     RECT client{};
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, pixels(spec.width, w->dpi()));
-    EXPECT_EQ(client.bottom, pixels(spec.height, w->dpi()));
+    EXPECT_EQ(client.right, pixels(def.width, w->dpi()));
+    EXPECT_EQ(client.bottom, pixels(def.height, w->dpi()));
     EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
@@ -199,13 +199,13 @@ TEST_P(EachWindow, IsAFixedWindowOfTheTablesSizeCentredWithTitleAndIcon) {
 TEST_P(EachWindow, HasEveryControlOfTheTableWithItsClassStyleCaptionAndPlace) {
     ui::win32::Win32Window* w = open();
     ASSERT_NE(w, nullptr);
-    const wizard::WindowSpec& spec = *GetParam().spec;
+    const wizard::WindowTable& def = *GetParam().def;
     int made = 0;
-    for (std::size_t row = 0; row < spec.controls.size(); ++row) {
-        const wizard::ControlSpec& entry = spec.controls[row];
+    for (std::size_t row = 0; row < def.controls.size(); ++row) {
+        const wizard::ControlRow& entry = def.controls[row];
         SCOPED_TRACE(entry.name);
         const HWND hwnd = w->control(entry.name);
-        if (inTheStore(spec, entry)) {
+        if (inTheStore(def, entry)) {
             EXPECT_EQ(hwnd, nullptr);
             EXPECT_EQ(GetDlgItem(w->hwnd(), ui::win32::kFirstControlId + static_cast<int>(row)),
                       nullptr);
@@ -241,13 +241,13 @@ TEST_P(EachWindow, HasEveryControlOfTheTableWithItsClassStyleCaptionAndPlace) {
         ++children;
     }
     EXPECT_EQ(children, made);
-    EXPECT_EQ(ui::win32::planControls(spec, w->dpi()).size(), static_cast<std::size_t>(made));
+    EXPECT_EQ(ui::win32::planControls(def, w->dpi()).size(), static_cast<std::size_t>(made));
 }
 
 TEST_P(EachWindow, ShowsEveryCaptionWhole) {
     ui::win32::Win32Window* w = open();
     ASSERT_NE(w, nullptr);
-    for (const wizard::ControlSpec& row : GetParam().spec->controls) {
+    for (const wizard::ControlRow& row : GetParam().def->controls) {
         if (captioned(row.kind) && *row.caption != '\0') {
             EXPECT_TRUE(showsWhole(w->control(row.name), row, w->dpi())) << row.name;
         }
@@ -260,14 +260,14 @@ TEST_P(EachWindow, GivesEveryToolItsTipWithTheCommonControlsOfTheManifest) {
     // A tool for the control and one for its place while it is disabled; none
     // goes missing, as they would silently without common controls 6.
     int tips = 0;
-    for (const wizard::ControlSpec& row : GetParam().spec->controls) {
+    for (const wizard::ControlRow& row : GetParam().def->controls) {
         if (*row.tooltip != '\0' && w->control(row.name) != nullptr) {
             tips += 2;
         }
     }
     EXPECT_EQ(SendMessageW(w->tooltip(), TTM_GETTOOLCOUNT, 0, 0), tips);
-    for (std::size_t row = 0; row < GetParam().spec->controls.size(); ++row) {
-        const wizard::ControlSpec& entry = GetParam().spec->controls[row];
+    for (std::size_t row = 0; row < GetParam().def->controls.size(); ++row) {
+        const wizard::ControlRow& entry = GetParam().def->controls[row];
         if (*entry.tooltip != '\0' && w->control(entry.name) != nullptr) {
             EXPECT_EQ(toolText(w->tooltip(), w->hwnd(),
                                static_cast<UINT_PTR>(ui::win32::kFirstControlId + row)),
@@ -280,7 +280,7 @@ TEST_P(EachWindow, GivesEveryToolItsTipWithTheCommonControlsOfTheManifest) {
 TEST_P(EachWindow, DrawsLinesAndTheSummaryInTheSystemColours) {
     ui::win32::Win32Window* w = open();
     ASSERT_NE(w, nullptr);
-    for (const wizard::ControlSpec& row : GetParam().spec->controls) {
+    for (const wizard::ControlRow& row : GetParam().def->controls) {
         const HWND hwnd = w->control(row.name);
         if (hwnd == nullptr ||
             (row.kind != wizard::Kind::Line && row.kind != wizard::Kind::Summary)) {
@@ -310,7 +310,7 @@ TEST_P(AtDpi, LaysTheWindowOutAnewWhenTheDpiChanges) {
     ui::win32::Win32Window* w = openPaintShop(true, "C:\\games\\vc");
     ASSERT_NE(w, nullptr);
     const UINT dpi = GetParam().dpi;
-    const wizard::WindowSpec& spec = w->window().spec();
+    const wizard::WindowTable& def = w->window().table();
     RECT suggested{};
     GetWindowRect(w->hwnd(), &suggested);
     suggested.right = suggested.left + MulDiv(suggested.right - suggested.left,
@@ -323,16 +323,16 @@ TEST_P(AtDpi, LaysTheWindowOutAnewWhenTheDpiChanges) {
     EXPECT_EQ(w->dpi(), dpi);
     RECT client{};
     GetClientRect(w->hwnd(), &client);
-    EXPECT_EQ(client.right, MulDiv(spec.width, static_cast<int>(dpi), 1440));
-    EXPECT_EQ(client.bottom, MulDiv(spec.height, static_cast<int>(dpi), 1440));
-    for (const ui::win32::PlannedControl& plan : ui::win32::planControls(spec, dpi)) {
-        SCOPED_TRACE(plan.spec->name);
-        const HWND hwnd = w->control(plan.spec->name);
+    EXPECT_EQ(client.right, MulDiv(def.width, static_cast<int>(dpi), 1440));
+    EXPECT_EQ(client.bottom, MulDiv(def.height, static_cast<int>(dpi), 1440));
+    for (const ui::win32::PlannedControl& plan : ui::win32::planControls(def, dpi)) {
+        SCOPED_TRACE(plan.def->name);
+        const HWND hwnd = w->control(plan.def->name);
         ASSERT_NE(hwnd, nullptr);
         EXPECT_TRUE(sameRect(clientRectOf(hwnd), plan.rect))
             << describe(clientRectOf(hwnd)) << " in place of " << describe(plan.rect);
-        if (captioned(plan.spec->kind) && *plan.spec->caption != '\0') {
-            EXPECT_TRUE(showsWhole(hwnd, *plan.spec, dpi));
+        if (captioned(plan.def->kind) && *plan.def->caption != '\0') {
+            EXPECT_TRUE(showsWhole(hwnd, *plan.def, dpi));
         }
     }
 }

@@ -11,10 +11,10 @@ namespace {
 
 // Shown to the user: visible itself and in every frame around it, and enabled.
 void expectReachable(const wizard::Window& window, std::string_view name) {
-    const wizard::ControlSpec& spec = window.control(name);
+    const wizard::ControlRow& def = window.control(name);
     const wizard::ControlState& state = window.state(name);
     ASSERT_TRUE(window.isOpen()) << "the window of " << name << " is closed";
-    ASSERT_TRUE(state.visible && (spec.frame == nullptr || window.state(spec.frame).visible))
+    ASSERT_TRUE(state.visible && (def.frame == nullptr || window.state(def.frame).visible))
         << name << " is hidden";
     ASSERT_TRUE(state.enabled) << name << " is disabled";
 }

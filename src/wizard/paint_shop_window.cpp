@@ -388,7 +388,7 @@ void форма_покраски::FillShadeList(const char* colourBox, const cha
     ShowSwatches(shadeList);
 }
 
-bool форма_покраски::ValidateVariant() {
+core::VariantChoice форма_покраски::CurrentChoice() const {
     core::VariantChoice choice;
     choice.colour1 = text("комбо_цвет1");
     choice.colour2 = text("комбо_цвет2");
@@ -396,7 +396,11 @@ bool форма_покраски::ValidateVariant() {
     choice.shade1 = text("комбо_оттенки1");
     choice.shade2Enabled = enabled("комбо_оттенки2");
     choice.shade2 = text("комбо_оттенки2");
-    switch (core::ValidateVariant(choice)) {
+    return choice;
+}
+
+bool форма_покраски::ValidateVariant() {
+    switch (core::ValidateVariant(CurrentChoice())) {
         case core::VariantWarning::NoColour:
             desktop().showMessage(*this, kNoColour);
             return false;
@@ -419,10 +423,7 @@ void форма_покраски::AddVariant() {
     job.variantNumber = variant_number;
     job.vehicle = paint_job_vehicle;
 
-    core::VariantChoice choice;
-    choice.colour1 = text("комбо_цвет1");
-    choice.colour2 = text("комбо_цвет2");
-    core::AddVariant(job, choice, text("Combo1"));
+    core::AddVariant(job, CurrentChoice(), text("Combo1"));
 
     setText("txt_rezultat", job.line);
     setText("метка_что_выходит", job.summary);

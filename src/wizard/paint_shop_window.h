@@ -2,6 +2,7 @@
 
 #include "colour_catalogue.h"
 #include "game_colour_file.h"
+#include "paint_job.h"
 #include "program_folder.h"
 #include "settings_files.h"
 #include "window.h"
@@ -56,6 +57,8 @@ class форма_покраски final : public Window {
     // Both colour lists' Click: the slot's controls, then its shade-list filler.
     void ColourPicked(const char* colourList, const char* colourBox, const char* shadeList,
                       void (форма_покраски::*fillShadeList)(core::ShadeRange));
+    // What the lists show now, as the paint job is checked and built from it.
+    core::VariantChoice CurrentChoice() const;
     bool ValidateVariant();
     void AddVariant();
     void FillShadeList(const char* colourBox, const char* shadeList, core::ShadeRange range);

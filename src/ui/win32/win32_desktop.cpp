@@ -247,11 +247,16 @@ bool Win32Desktop::dispatchToDialog(MSG& message) {
         if (window->hwnd() != root || root == nullptr) {
             continue;
         }
-        const bool key = message.message == WM_KEYDOWN || message.message == WM_CHAR;
-        wchar_t className[16] = {};
-        GetClassNameW(message.hwnd, className, 16);
-        const bool multiLine = lstrcmpiW(className, L"Edit") == 0 &&
-                               (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+        // Only Escape and Tab need a look at the control, not every message.
+        const bool key = (message.message == WM_KEYDOWN || message.message == WM_CHAR) &&
+                         (message.wParam == VK_ESCAPE || message.wParam == VK_TAB);
+        bool multiLine = false;
+        if (key) {
+            wchar_t className[16] = {};
+            GetClassNameW(message.hwnd, className, 16);
+            multiLine = lstrcmpiW(className, L"Edit") == 0 &&
+                        (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+        }
         if (key && multiLine && message.wParam == VK_ESCAPE) {
             // A multi-line edit closes its window on Escape under the dialog
             // manager; here Escape closes nothing.

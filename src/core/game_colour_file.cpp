@@ -1,5 +1,6 @@
 #include "game_colour_file.h"
 
+#include "ascii_case.h"
 #include "colour_file_replacement.h"
 #include "platform.h"
 
@@ -425,6 +426,61 @@ std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
         return std::nullopt;
     }
     return reader.found;
+}
+
+const std::vector<ColourPair>* GameColours::pairsOf(std::string_view vehicleName) const {
+    const std::optional<std::string> name = platform::encodeText(vehicleName);
+    if (!name) {
+        return nullptr;
+    }
+    const auto found = m_pairs.find(platform::lowerAscii(*name));
+    return found == m_pairs.end() ? nullptr : &found->second;
+}
+
+std::optional<GameColours> readGameColours(ByteSource& source,
+                                           const std::vector<std::string>& vehicles) {
+    class Reader final : public ColourFileVisitor {
+      public:
+        explicit Reader(GameColours& into) : m_into(into) {}
+        void colour(std::optional<Rgb> colour) override { m_into.palette.add(colour); }
+        void vehicle(std::string_view name, const std::vector<ColourPair>& pairs) override {
+            if (name.empty() || name.size() > m_into.m_longestWanted) {
+                return;
+            }
+            std::string key = platform::lowerAscii(name);
+            if (m_into.m_wanted.contains(key)) {
+                // Every line resets the vehicle's pairs: the last one wins.
+                m_into.m_pairs[std::move(key)] = pairs;
+            }
+        }
+
+      private:
+        GameColours& m_into;
+    };
+    GameColours colours;
+    for (const std::string& vehicle : vehicles) {
+        // A name the code page cannot hold has no line in the file.
+        if (const std::optional<std::string> name = platform::encodeText(vehicle);
+            name && !name->empty()) {
+            colours.m_longestWanted = std::max(colours.m_longestWanted, name->size());
+            colours.m_wanted.insert(platform::lowerAscii(*name));
+        }
+    }
+    Reader reader(colours);
+    if (!readColourFile(source, reader)) {
+        return std::nullopt;
+    }
+    return colours;
+}
+
+std::optional<GameColours> readGameColours(const std::string& colourFilePath,
+                                           const std::vector<std::string>& vehicles) {
+    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    FileSource source(file);
+    return readGameColours(source, vehicles);
 }
 
 std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& colourFilePath,

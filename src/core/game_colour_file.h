@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The colour file as the game itself reads it at start, which is not how
@@ -147,5 +149,36 @@ std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& col
                                                           const std::string& vehicleName);
 std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
                                                           const std::string& vehicleName);
+
+// What the game takes from the colour file for the paint shop, read once when
+// it opens: the palette and, for each vehicle of the shop's list, the pairs of
+// the line the game reads. Every pick afterwards is answered from here, so
+// that no key waits on the disk.
+class GameColours {
+  public:
+    Palette palette;
+
+    // The pairs of `vehicleName` (UTF-8, any case), or nothing where the file
+    // has no line for it or the vehicle was not asked for.
+    const std::vector<ColourPair>* pairsOf(std::string_view vehicleName) const;
+
+  private:
+    friend std::optional<GameColours> readGameColours(ByteSource&, const std::vector<std::string>&);
+    // By the name in the file's bytes, in small letters: the game compares
+    // names without case.
+    std::unordered_map<std::string, std::vector<ColourPair>> m_pairs;
+    // The names asked for, in the file's bytes and small letters: a line of any
+    // other name is passed over, so that a file of millions of lines costs
+    // no more memory than the list.
+    std::unordered_set<std::string> m_wanted;
+    std::size_t m_longestWanted = 0;
+};
+
+// Nothing when the file cannot be read. `vehicles` are the names the shop
+// lists (UTF-8); only theirs are kept.
+std::optional<GameColours> readGameColours(const std::string& colourFilePath,
+                                           const std::vector<std::string>& vehicles);
+std::optional<GameColours> readGameColours(ByteSource& source,
+                                           const std::vector<std::string>& vehicles);
 
 }  // namespace core

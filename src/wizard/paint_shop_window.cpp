@@ -303,15 +303,24 @@ const WindowTable kPaintShopWindow{
 void форма_покраски::setPaths(const std::string& colourFile, const std::string& gameFolder) {
     setText("txt_path_to_file", colourFile);
     setText("txt_path_to_GTA", gameFolder);
-    // A file that cannot be read, or has no colours, shows no swatches and no
-    // chips, and says nothing: the paint shop works as it always did.
-    std::optional<core::Palette> palette;
-    desktop().whileBusy(*this, [&] { palette = core::readPalette(colourFile); });
-    if (palette && !palette->empty()) {
-        m_palette = std::move(*palette);
-    }
+    ReadColourFile();
     ShowSwatches("комбо_цвет1");
     ShowSwatches("комбо_цвет2");
+}
+
+// Once as the paint shop opens, and again after a repaint that leaves it open:
+// every pick in between is answered from what is read here. A file that cannot
+// be read, or has no colours, shows no swatches and no chips, and says
+// nothing: the paint shop works as it always did.
+void форма_покраски::ReadColourFile() {
+    const std::string colourFile = text("txt_path_to_file");
+    const std::vector<std::string> vehicles = state("Combo1").items;
+    std::optional<core::GameColours> colours;
+    perform(Work::ReadColourFile, [&] { colours = core::readGameColours(colourFile, vehicles); });
+    m_colours.reset();
+    if (colours && !colours->palette.empty()) {
+        m_colours = std::move(colours);
+    }
 }
 
 void форма_покраски::useGameFile(const GameFile& file, const std::string& gameFolder) {
@@ -331,28 +340,27 @@ std::string форма_покраски::ColourFolder() const {
 }
 
 void форма_покраски::ShowSwatches(const char* list) {
-    if (!m_palette) {
+    if (!m_colours) {
         return;
     }
     std::vector<Swatch> swatches;
     for (const std::string& item : state(list).items) {
-        swatches.push_back(swatchOf(*m_palette, item));
+        swatches.push_back(swatchOf(m_colours->palette, item));
     }
     setSwatches(list, std::move(swatches));
 }
 
-// The pairs the game gives the vehicle now, from the file as it stands.
+// The pairs the game gives the vehicle, from the file as the paint shop read it.
 void форма_покраски::ShowCurrentColours(const std::string& vehicle) {
     std::vector<ColourChip> chips;
     m_currentPairs.clear();
-    if (m_palette) {
-        const std::string colourFile = text("txt_path_to_file");
-        std::optional<std::vector<core::ColourPair>> pairs;
-        // The whole file is read for the vehicle's last line.
-        desktop().whileBusy(*this, [&] { pairs = core::readVehicleColours(colourFile, vehicle); });
-        m_currentPairs = pairs.value_or(std::vector<core::ColourPair>());
+    if (m_colours) {
+        const core::Palette& palette = m_colours->palette;
+        if (const std::vector<core::ColourPair>* pairs = m_colours->pairsOf(vehicle)) {
+            m_currentPairs = *pairs;
+        }
         for (const core::ColourPair& pair : m_currentPairs) {
-            chips.push_back({colourOf(*m_palette, pair.main), colourOf(*m_palette, pair.second),
+            chips.push_back({colourOf(palette, pair.main), colourOf(palette, pair.second),
                              "Цвет 1: " + std::to_string(pair.main) +
                                  ", цвет 2: " + std::to_string(pair.second)});
         }
@@ -432,10 +440,10 @@ void форма_покраски::LoadVehicle(const std::string& name) {
 }
 
 render::Rgb форма_покраски::PaletteColour(std::optional<int> index, render::Rgb unknown) const {
-    if (!index || !m_palette) {
+    if (!index || !m_colours) {
         return unknown;
     }
-    const std::optional<core::Rgb> rgb = m_palette->colour(*index);
+    const std::optional<core::Rgb> rgb = m_colours->palette.colour(*index);
     return rgb ? render::Rgb{rgb->red, rgb->green, rgb->blue} : unknown;
 }
 
@@ -511,7 +519,7 @@ void форма_покраски::onPick(std::string_view control) {
     // A colour or shade picked: the picture shows the choice once both are known.
     if (control != "Combo1") {
         m_chipPressed = false;
-        ShowPicture();
+        perform(Work::PickColour, [&] { ShowPicture(); });
     }
 }
 
@@ -522,9 +530,11 @@ void форма_покраски::Combo1_Click() {
         setEnabled("комбо_цвет2", true);
     }
     setText("txt_car", core::vehicleToken(name));
-    ShowCurrentColours(name);
-    LoadVehicle(name);
-    ShowPicture();
+    perform(Work::PickVehicle, [&] {
+        ShowCurrentColours(name);
+        LoadVehicle(name);
+        ShowPicture();
+    });
 }
 
 форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
@@ -609,8 +619,7 @@ void форма_покраски::кнопка_применить_Click() {
     const std::string colourFile = m_writing.colourFile;
     const std::string folder = m_writing.folder;
     const std::string line = text("txt_rezultat");
-    // A colour file of many megabytes is copied whole and flushed.
-    desktop().whileBusy(*this, [&] {
+    perform(Work::Repaint, [&] {
         result = core::RewriteColourFile(colourFile, folder, paint_job_vehicle, line,
                                          core::Original::Keep, &kept);
     });
@@ -619,6 +628,17 @@ void форма_покраски::кнопка_применить_Click() {
         desktop().showMessage(*this, originalKeptAside(kept.name));
     }
     ShowRewriteResult(result);
+    // Still open: whatever the repaint did, the chips and the picture show the
+    // file as it is now.
+    if (isOpen()) {
+        ReadColourFile();
+        ShowSwatches("комбо_цвет1");
+        ShowSwatches("комбо_цвет2");
+        ShowSwatches("комбо_оттенки1");
+        ShowSwatches("комбо_оттенки2");
+        ShowCurrentColours(text("Combo1"));
+        ShowPicture();
+    }
 }
 
 void форма_покраски::ShowRewriteResult(core::RewriteResult result, bool rightsAsked) {

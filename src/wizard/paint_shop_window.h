@@ -89,6 +89,7 @@ class форма_покраски final : public Window {
 
     // What carpaint adds to the paint shop: the palette's swatches in the
     // lists, the vehicle's colours now, the game's limit on variants.
+    void ReadColourFile();
     void ShowSwatches(const char* list);
     void ShowCurrentColours(const std::string& vehicle);
     void TellTheGamesLimit();
@@ -114,8 +115,8 @@ class форма_покраски final : public Window {
     const char* active_shade_list = nullptr;
     std::int16_t variant_number = 0;
     std::string paint_job_vehicle;
-    // The palette of the colour file, when it has one.
-    std::optional<core::Palette> m_palette;
+    // The palette of the colour file and its vehicles' pairs, when it has a palette.
+    std::optional<core::GameColours> m_colours;
     // The paint job has one vehicle a window: said once for it.
     bool m_ninthVariantTold = false;
     // The file the game reads and the folder that holds it as data\carcols.dat;

@@ -217,7 +217,7 @@ std::string форма_Привет::foundGameFolder() {
         return {};
     }
     // Many libraries and prefixes take a while to look through.
-    desktop().whileBusy(*this, [&] {
+    perform(Work::FindGames, [&] {
         installs = findGameInstalls(viceCity ? files::Game::ViceCity : files::Game::Gta3, m_places);
     });
     return installs.empty() ? std::string() : installs.front();
@@ -253,7 +253,9 @@ void форма_Привет::кнопка_продолжить_Click() {
         return;
     }
     // The paint shop works on the file the game will read, decided once here.
-    shop->useGameFile(gameFileOf(gameFolder), gameFolder);
+    GameFile gameFile;
+    perform(Work::CheckGameFolder, [&] { gameFile = gameFileOf(gameFolder); });
+    shop->useGameFile(gameFile, gameFolder);
     форма_покраски& opened = *shop;
     desktop().openWindow(std::move(shop));
 
@@ -318,10 +320,12 @@ void форма_Привет::кнопка_вернуть_как_было_Click(
     }
     // The way back is in the folder of the file the game reads, where the
     // repaint kept the original.
-    const std::string folder = gameFileOf(platform::joinedFromSystem(trimSpaces(typed))).folder;
+    const std::string gameFolder = platform::joinedFromSystem(trimSpaces(typed));
+    std::string folder;
+    perform(Work::CheckGameFolder, [&] { folder = gameFileOf(gameFolder).folder; });
     core::OriginalFile original;
     // The original is read whole to be checked against its record.
-    desktop().whileBusy(*this, [&] { original = core::findOriginal(folder); });
+    perform(Work::FindOriginal, [&] { original = core::findOriginal(folder); });
     switch (original.trust) {
         case core::OriginalTrust::None:
             desktop().showMessage(*this, kNoOriginal);
@@ -339,7 +343,7 @@ void форма_Привет::кнопка_вернуть_как_было_Click(
         return;
     }
     core::RestoreResult restored = core::RestoreResult::Failure;
-    desktop().whileBusy(*this, [&] { restored = core::restoreOriginal(folder); });
+    perform(Work::WayBack, [&] { restored = core::restoreOriginal(folder); });
     switch (restored) {
         case core::RestoreResult::Restored:
             desktop().showMessage(*this, kRestored);

@@ -83,6 +83,14 @@ void Window::closeByUser() {
     close();
 }
 
+void Window::perform(Work work, const std::function<void()>& job) {
+    if (takesLong(work)) {
+        m_desktop.whileBusy(*this, job);
+    } else {
+        job();
+    }
+}
+
 void Window::close() {
     if (!m_open) {
         return;

@@ -4,6 +4,7 @@
 #include "vehicle_picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,6 +122,26 @@ struct ControlState {
 // The arrow keys that a VehiclePicture takes.
 enum class Arrow { Left, Right };
 
+// What the windows do beyond drawing, and whether it may take long. Short work
+// runs at once, on the window's thread, from what the window holds: every key
+// and click is handled as it comes. Long work runs off that thread while the
+// window waits for it disabled, with the busy cursor (Desktop::whileBusy), so
+// that nothing can start it twice; keys typed meanwhile wait for it. This is
+// the one place that decides which is which.
+enum class Work {
+    PickVehicle,      // its pairs and its picture, from what the paint shop holds
+    PickColour,       // a colour or a shade, its swatches, the picture
+    FindGames,        // the finder looks through libraries and prefixes
+    CheckGameFolder,  // the file the game reads, on what may be a network drive
+    ReadColourFile,   // the palette and every vehicle's pairs, once per paint shop
+    Repaint,          // the colour file copied whole, flushed and renamed
+    FindOriginal,     // the kept original read whole against its record
+    WayBack,          // the kept original copied back
+};
+constexpr bool takesLong(Work work) {
+    return work != Work::PickVehicle && work != Work::PickColour;
+}
+
 // A window of the wizard without a toolkit: its control table, the state of
 // every control, and the events a front end forwards. Every change of state is
 // told to the desktop, which draws it.
@@ -175,6 +196,8 @@ class Window {
     virtual void onArrowKey(std::string_view /*control*/, Arrow /*arrow*/) {}
 
     Desktop& desktop() { return m_desktop; }
+    // Does `job`, at once or as long work, as takesLong says of `work`.
+    void perform(Work work, const std::function<void()>& job);
     // Runs Unload, then the window goes.
     void close();
 

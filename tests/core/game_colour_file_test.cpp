@@ -153,6 +153,31 @@ TEST_P(GameVehicleColours, AreThePairsTheGameGivesTheVehicle) {
     EXPECT_EQ(pairsOf(GetParam().file, GetParam().vehicle), GetParam().pairs);
 }
 
+// The paint shop's one read gives every vehicle of its list what a read of
+// that vehicle alone gives.
+TEST_P(GameVehicleColours, AreWhatTheOneReadOfTheShopHolds) {
+    MemorySource source(GetParam().file);
+    const std::optional<GameColours> colours =
+        readGameColours(source, {"landstal", GetParam().vehicle, "cheetah"});
+    ASSERT_TRUE(colours.has_value());
+    const std::vector<ColourPair>* held = colours->pairsOf(GetParam().vehicle);
+    EXPECT_EQ(held != nullptr ? std::optional<Pairs>(*held) : std::nullopt, GetParam().pairs);
+}
+
+TEST(GameColours, HoldOnlyTheVehiclesAskedForFoundInAnyCase) {
+    MemorySource source(
+        "col\r\n1,2,3\r\nend\r\ncar\r\nlandstal,4,1\r\nINFERNUS,5,6\r\n"
+        "cheetah,7,8\r\nend\r\n");
+    const std::optional<GameColours> colours = readGameColours(source, {"infernus", "Cheetah"});
+    ASSERT_TRUE(colours.has_value());
+    EXPECT_EQ(colours->palette.colour(0), (Rgb{1, 2, 3}));
+    ASSERT_NE(colours->pairsOf("Infernus"), nullptr);
+    EXPECT_EQ(*colours->pairsOf("Infernus"), (Pairs{{5, 6}}));
+    ASSERT_NE(colours->pairsOf("cheetah"), nullptr);
+    EXPECT_EQ(*colours->pairsOf("cheetah"), (Pairs{{7, 8}}));
+    EXPECT_EQ(colours->pairsOf("landstal"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, GameVehicleColours,
     ::testing::Values(
@@ -287,10 +312,12 @@ TEST(GameColourFile, AFileThatCannotBeReadGivesNothing) {
     test::GameFolder game;
     EXPECT_EQ(readPalette(game.colourFileJoined()), std::nullopt);
     EXPECT_EQ(readVehicleColours(game.colourFileJoined(), "infernus"), std::nullopt);
+    EXPECT_FALSE(readGameColours(game.colourFileJoined(), {"infernus"}).has_value());
     // A folder in place of the file.
     std::filesystem::create_directories(game.colourFile());
     EXPECT_EQ(readPalette(game.colourFileJoined()), std::nullopt);
     EXPECT_EQ(readVehicleColours(game.colourFileJoined(), "infernus"), std::nullopt);
+    EXPECT_FALSE(readGameColours(game.colourFileJoined(), {"infernus"}).has_value());
 }
 
 TEST(GameColourFile, IsReadFromTheFileOnDisk) {
@@ -301,4 +328,10 @@ TEST(GameColourFile, IsReadFromTheFileOnDisk) {
     EXPECT_EQ(palette->size(), 1u);
     EXPECT_EQ(palette->colour(0), (Rgb{1, 2, 3}));
     EXPECT_EQ(readVehicleColours(game.colourFileJoined(), "infernus"), (Pairs{{0, 0}}));
+    const std::optional<GameColours> colours =
+        readGameColours(game.colourFileJoined(), {"infernus"});
+    ASSERT_TRUE(colours.has_value());
+    EXPECT_EQ(colours->palette.colour(0), (Rgb{1, 2, 3}));
+    ASSERT_NE(colours->pairsOf("infernus"), nullptr);
+    EXPECT_EQ(*colours->pairsOf("infernus"), (Pairs{{0, 0}}));
 }

@@ -279,10 +279,27 @@ TEST_F(Colours, PickingAnotherVehicleShowsItsColoursInstead) {
     shop->closeByUser();
 }
 
-TEST_F(Colours, TheChipsReadTheFileAsItIsWhenTheVehicleIsPicked) {
+// The file is read as the shop opens and after a repaint that leaves it open,
+// never for a pick: a key held down in the vehicle list waits on no disk.
+TEST_F(Colours, ThePicksShowTheFileAsTheShopReadItUntilARepaint) {
     wizard::Window* shop = open(colourFile(81, kCars));
     ASSERT_NE(shop, nullptr);
+    const int spells = desktop.busySpells();
     writeBytes(game.colourFile(), colourFile(81, "infernus,9,10\r\n"));
+    pick(*shop, "Combo1", "infernus");
+    pick(*shop, "комбо_цвет1", "Белый цвет");
+    EXPECT_EQ(shop->state("цвета_сейчас").chips, (Chips{chip(64, 1), chip(75, 1)}));
+    EXPECT_EQ(desktop.busySpells(), spells) << "a pick waited on long work";
+
+    // cheetah has no line now: the repaint changes nothing, and the shop stays.
+    pick(*shop, "Combo1", "cheetah");
+    pick(*shop, "комбо_цвет2", "Чёрный цвет");
+    desktop.expectBox(
+        {"В этом carcols.dat нет строчки для \"cheetah\", так что перекрашивать "
+         "нечего - я ничего не менял. Может, ты указал папку другой игры?",
+         "Нет такого транспорта!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok});
+    shop->click("кнопка_применить");
+    ASSERT_TRUE(shop->isOpen());
     pick(*shop, "Combo1", "infernus");
     EXPECT_EQ(shop->state("цвета_сейчас").chips, Chips{chip(9, 10)});
     shop->closeByUser();

@@ -60,6 +60,14 @@ class Desktop {
         static_cast<void>(owner);
         work();
     }
+    // Runs `work` off the window's thread, then `done` on it. The jobs of
+    // every window run one at a time, in the order given, on one thread of
+    // their own, while the windows take input as ever; `work` touches no
+    // window. Here, both at once.
+    virtual void inBackground(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
     // Takes the window over and shows it, centred, without waiting.
     virtual void openWindow(std::unique_ptr<Window> window) = 0;
     // `window` has run its Unload and goes: take it off the screen. It is

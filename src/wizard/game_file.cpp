@@ -1,6 +1,7 @@
 #include "game_file.h"
 
 #include "ascii_case.h"
+#include "colour_file_replacement.h"
 #include "game_colour_file.h"
 #include "game_folder.h"
 #include "platform.h"
@@ -118,14 +119,37 @@ namespace {
 constexpr int kDeepestModFolder = 8;
 constexpr std::size_t kMostModEntries = 20000;
 constexpr std::size_t kLargestModText = std::size_t{1} << 20;
+// All the mods' files read for one repaint: real mods hold a few kilobytes of
+// colours, and a tree of thousands of large files must not hold the repaint
+// up for long. What lies beyond is not looked at.
+constexpr std::uint64_t kModBytesToRead = std::uint64_t{32} << 20;
+
+// Counts what is read through it against the walk's budget.
+class CountedSource final : public core::ByteSource {
+  public:
+    CountedSource(platform::File& file, std::uint64_t& left) : m_file(file), m_left(left) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_file.read(buffer, size);
+        if (got > 0) {
+            m_left -= std::min<std::uint64_t>(m_left, static_cast<std::uint64_t>(got));
+        }
+        return got;
+    }
+
+  private:
+    platform::File& m_file;
+    std::uint64_t& m_left;
+};
 
 // The vehicle's pairs as the game would take them from a single line of a
 // mod's text file: read as a line of a car section.
-bool textHasALineFor(const std::string& path, const std::string& vehicle) {
-    std::optional<std::string> bytes = platform::readWholeFile(path, kLargestModText, nullptr);
+bool textHasALineFor(const std::string& path, const std::string& vehicle, std::uint64_t& left) {
+    std::optional<std::string> bytes =
+        platform::readWholeFile(path, std::min<std::uint64_t>(kLargestModText, left), nullptr);
     if (!bytes) {
         return false;
     }
+    left -= std::min<std::uint64_t>(left, bytes->size());
     const std::string asCarSection = "car\n" + *bytes + "\nend\n";
     core::MemorySource source(asCarSection);
     const std::optional<std::vector<core::ColourPair>> pairs =
@@ -136,7 +160,19 @@ bool textHasALineFor(const std::string& path, const std::string& vehicle) {
 struct ModWalk {
     const std::string& vehicle;
     std::size_t entries = 0;
+    std::uint64_t bytesLeft = kModBytesToRead;
     ModLoaderColours found;
+
+    // The pairs of the vehicle in a mod's colour file, read within the budget.
+    std::optional<std::vector<core::ColourPair>> pairsIn(const std::string& path) {
+        platform::File file = platform::File::openToRead(
+            path, std::min<std::uint64_t>(core::kColourFileSizeCap, bytesLeft));
+        if (!file.isOpen()) {
+            return std::nullopt;
+        }
+        CountedSource source(file, bytesLeft);
+        return core::readVehicleColours(source, vehicle);
+    }
 
     void walk(const std::string& folder, int depth) {
         if (depth > kDeepestModFolder) {
@@ -155,11 +191,11 @@ struct ModWalk {
                 walk(path, depth + 1);
             } else if (name.size() == 11 && platform::endsWithIgnoringCase(name, "carcols.dat")) {
                 found.colourFiles.push_back(path);
-                if (const auto pairs = core::readVehicleColours(path, vehicle)) {
+                if (const auto pairs = pairsIn(path)) {
                     found.colourFilesWithTheLine.push_back(path);
                 }
             } else if (platform::endsWithIgnoringCase(name, ".txt") &&
-                       textHasALineFor(path, vehicle)) {
+                       textHasALineFor(path, vehicle, bytesLeft)) {
                 found.textLines.push_back(path);
             }
         }
@@ -168,13 +204,18 @@ struct ModWalk {
 
 }  // namespace
 
+bool hasModLoader(const std::string& gameFolder) {
+    return platform::isFile(gameFolder + "\\modloader.asi") &&
+           platform::isFolder(gameFolder + "\\modloader");
+}
+
 ModLoaderColours findModLoaderColours(const std::string& gameFolder, const std::string& vehicle) {
     ModLoaderColours colours;
     const std::string mods = gameFolder + "\\modloader";
-    if (!platform::isFile(gameFolder + "\\modloader.asi") || !platform::isFolder(mods)) {
+    if (!hasModLoader(gameFolder)) {
         return colours;
     }
-    ModWalk walk{vehicle, 0, {}};
+    ModWalk walk{vehicle, 0, kModBytesToRead, {}};
     walk.walk(mods, 0);
     colours = std::move(walk.found);
     colours.present = true;

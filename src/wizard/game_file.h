@@ -49,6 +49,9 @@ struct ModLoaderColours {
     std::vector<std::string> deciding() const;
 };
 ModLoaderColours findModLoaderColours(const std::string& gameFolder, const std::string& vehicle);
+// Whether Mod Loader stands in the game folder at all: two looks, before the
+// walk through its mods.
+bool hasModLoader(const std::string& gameFolder);
 
 // A folder of the 2021 Definitive Edition, which keeps no carcols.dat.
 bool isDefinitiveEdition(const std::string& gameFolder);

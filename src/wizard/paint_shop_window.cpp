@@ -16,6 +16,7 @@ namespace wizard {
 namespace {
 
 constexpr char kNoVehicleYet[] = "Выбери транспортное средство, и я покажу его тут";
+constexpr char kLoadingVehicle[] = "Достаю этот транспорт из файлов игры...";
 constexpr char kPicture[] = "картинка_транспорта";
 // The controls of the seed end at 7320 twips (the lower line); the picture
 // keeps the seed's margin of 120 from it and from the window's edges.
@@ -298,7 +299,9 @@ const WindowTable kPaintShopWindow{
                                std::shared_ptr<VehicleSource> vehicles)
     : Window(desktop, kPaintShopWindow),
       m_dataFolder(std::move(dataFolder)),
-      m_vehicles(std::move(vehicles)) {}
+      m_held(std::make_shared<HeldVehicle>()) {
+    m_held->vehicles = std::move(vehicles);
+}
 
 void форма_покраски::setPaths(const std::string& colourFile, const std::string& gameFolder) {
     setText("txt_path_to_file", colourFile);
@@ -419,9 +422,10 @@ void форма_покраски::TurnTo(float turn) {
     ShowPicture();
 }
 
-// The vehicle picked now, read at once: only it is held, never the ones before.
+// The vehicle picked now: only it is held, never the ones before. It is read
+// in the background, and the pane says so meanwhile.
 void форма_покраски::LoadVehicle(const std::string& name) {
-    m_vehicle.reset();
+    m_pictureVehicle = name;
     m_whyNoPicture.clear();
     m_turn = 0.0F;
     m_dragFrom.reset();
@@ -431,12 +435,7 @@ void форма_покраски::LoadVehicle(const std::string& name) {
         m_whyNoPicture = kNoVehicleYet;
         return;
     }
-    model::LoadedVehicle loaded = m_vehicles->load(text("txt_path_to_GTA"), name);
-    if (loaded.vehicle) {
-        m_vehicle = std::move(loaded.vehicle);
-    } else {
-        m_whyNoPicture = std::move(loaded.whyNot);
-    }
+    setPicture(kPicture, {}, kLoadingVehicle);
 }
 
 render::Rgb форма_покраски::PaletteColour(std::optional<int> index, render::Rgb unknown) const {
@@ -474,24 +473,59 @@ std::pair<std::optional<int>, std::optional<int>> форма_покраски::S
     return {std::nullopt, std::nullopt};
 }
 
+// What the picture shows now, drawn in the background: a frame asked for
+// while another is being drawn waits its turn, and one that a later one has
+// overtaken is never drawn, so that a drag or a held key only costs the frames
+// that can be seen.
 void форма_покраски::ShowPicture() {
-    if (!m_vehicle) {
-        setPicture(kPicture, {}, m_whyNoPicture.empty() ? kNoVehicleYet : m_whyNoPicture);
+    if (!m_whyNoPicture.empty()) {
+        setPicture(kPicture, {}, m_whyNoPicture);
         return;
     }
-    if (m_pictureWidth <= 0 || m_pictureHeight <= 0) {
-        setPicture(kPicture, {}, "");
+    if (m_pictureVehicle.empty()) {
+        setPicture(kPicture, {}, kNoVehicleYet);
         return;
     }
     const auto [main, second] = ShownPair();
-    render::Image image;
-    image.width = m_pictureWidth;
-    image.height = m_pictureHeight;
-    render::View view;
-    view.turn = m_turn;
-    m_vehicles->draw(*m_vehicle, PaletteColour(main, kUnknownPrimary),
-                     PaletteColour(second, kUnknownSecondary), view, image);
-    setPicture(kPicture, std::move(image), "");
+    const std::uint64_t frame = ++*m_latestFrame;
+    auto drawn = std::make_shared<DrawnPicture>();
+    performInBackground(
+        Work::ShowPicture,
+        [held = m_held, latest = m_latestFrame, frame, drawn, folder = text("txt_path_to_GTA"),
+         name = m_pictureVehicle, primary = PaletteColour(main, kUnknownPrimary),
+         secondary = PaletteColour(second, kUnknownSecondary), turn = m_turn,
+         width = m_pictureWidth, height = m_pictureHeight] {
+            if (*latest != frame) {
+                drawn->overtaken = true;
+                return;
+            }
+            if (held->folder != folder || held->name != name) {
+                model::LoadedVehicle loaded = held->vehicles->load(folder, name);
+                held->vehicle = std::move(loaded.vehicle);
+                held->whyNot = std::move(loaded.whyNot);
+                held->folder = folder;
+                held->name = name;
+            }
+            drawn->whyNot = held->whyNot;
+            if (held->vehicle && width > 0 && height > 0) {
+                drawn->image.width = width;
+                drawn->image.height = height;
+                render::View view;
+                view.turn = turn;
+                held->vehicles->draw(*held->vehicle, primary, secondary, view, drawn->image);
+            }
+        },
+        [this, frame, drawn] {
+            if (drawn->overtaken || *m_latestFrame != frame) {
+                return;
+            }
+            m_whyNoPicture = drawn->whyNot;
+            if (!m_whyNoPicture.empty()) {
+                setPicture(kPicture, {}, m_whyNoPicture);
+            } else {
+                setPicture(kPicture, std::move(drawn->image), "");
+            }
+        });
 }
 
 void форма_покраски::onClick(std::string_view control) {
@@ -693,7 +727,12 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
 // game's does, so only a file in a folder named data is offered.
 std::optional<GameFile> форма_покраски::TellModLoader() {
     const std::string gameFolder = text("txt_path_to_GTA");
-    const ModLoaderColours mods = findModLoaderColours(gameFolder, paint_job_vehicle);
+    if (!hasModLoader(gameFolder)) {
+        return std::nullopt;
+    }
+    ModLoaderColours mods;
+    perform(Work::FindModLoader,
+            [&] { mods = findModLoaderColours(gameFolder, paint_job_vehicle); });
     const std::vector<std::string> deciding = mods.deciding();
     if (deciding.empty()) {
         return std::nullopt;

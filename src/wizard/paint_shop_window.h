@@ -10,6 +10,7 @@
 #include "vehicle_source.h"
 #include "window.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -125,8 +126,26 @@ class форма_покраски final : public Window {
     // The file the repaint under way writes: the game's, or a mod's.
     GameFile m_writing;
 
-    std::shared_ptr<VehicleSource> m_vehicles;
-    std::optional<model::Vehicle> m_vehicle;  // the picked one only
+    // What the background jobs of the picture hold between them, touched by
+    // them alone: the source, and the one vehicle read last.
+    struct HeldVehicle {
+        std::shared_ptr<VehicleSource> vehicles;
+        std::string folder;
+        std::string name;
+        std::optional<model::Vehicle> vehicle;
+        std::string whyNot;
+    };
+    // A frame as a background job drew it, or why there is none.
+    struct DrawnPicture {
+        render::Image image;
+        std::string whyNot;
+        bool overtaken = false;  // a later frame was asked for before it began
+    };
+    std::shared_ptr<HeldVehicle> m_held;
+    // The number of the frame asked for last: every other one is left undrawn.
+    std::shared_ptr<std::atomic<std::uint64_t>> m_latestFrame =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::string m_pictureVehicle;  // the vehicle the picture is of
     std::string m_whyNoPicture;
     // The picked vehicle's pairs as the chips show them.
     std::vector<core::ColourPair> m_currentPairs;

@@ -84,11 +84,25 @@ void Window::closeByUser() {
 }
 
 void Window::perform(Work work, const std::function<void()>& job) {
-    if (takesLong(work)) {
+    if (paceOf(work) == Pace::Long) {
         m_desktop.whileBusy(*this, job);
     } else {
         job();
     }
+}
+
+void Window::performInBackground(Work work, std::function<void()> job, std::function<void()> done) {
+    if (paceOf(work) != Pace::Background) {
+        perform(work, job);
+        done();
+        return;
+    }
+    m_desktop.inBackground(std::move(job),
+                           [alive = std::weak_ptr<int>(m_alive), done = std::move(done)] {
+                               if (alive.lock()) {
+                                   done();
+                               }
+                           });
 }
 
 void Window::close() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,24 +123,44 @@ struct ControlState {
 // The arrow keys that a VehiclePicture takes.
 enum class Arrow { Left, Right };
 
-// What the windows do beyond drawing, and whether it may take long. Short work
-// runs at once, on the window's thread, from what the window holds: every key
-// and click is handled as it comes. Long work runs off that thread while the
-// window waits for it disabled, with the busy cursor (Desktop::whileBusy), so
-// that nothing can start it twice; keys typed meanwhile wait for it. This is
-// the one place that decides which is which.
+// What the windows do beyond drawing, and at which pace. Work done at once
+// runs on the window's thread from what the window holds: every key and click
+// is handled as it comes. Long work runs off that thread while the window
+// waits for it disabled, with the busy cursor (Desktop::whileBusy), so that
+// nothing can start it twice; keys typed meanwhile wait for it. Background
+// work runs off the thread while the window goes on taking input, and its
+// result is shown when it comes, the last one asked for winning. This is the
+// one place that decides which is which.
 enum class Work {
-    PickVehicle,      // its pairs and its picture, from what the paint shop holds
-    PickColour,       // a colour or a shade, its swatches, the picture
+    PickVehicle,      // its pairs, from what the paint shop holds
+    PickColour,       // a colour or a shade and its swatches
+    ShowPicture,      // the vehicle read from the game's files and drawn
     FindGames,        // the finder looks through libraries and prefixes
     CheckGameFolder,  // the file the game reads, on what may be a network drive
     ReadColourFile,   // the palette and every vehicle's pairs, once per paint shop
+    FindModLoader,    // the mods' colour files looked through before a repaint
     Repaint,          // the colour file copied whole, flushed and renamed
     FindOriginal,     // the kept original read whole against its record
     WayBack,          // the kept original copied back
 };
-constexpr bool takesLong(Work work) {
-    return work != Work::PickVehicle && work != Work::PickColour;
+enum class Pace { AtOnce, Long, Background };
+constexpr Pace paceOf(Work work) {
+    switch (work) {
+        case Work::PickVehicle:
+        case Work::PickColour:
+            return Pace::AtOnce;
+        case Work::ShowPicture:
+            return Pace::Background;
+        case Work::FindGames:
+        case Work::CheckGameFolder:
+        case Work::ReadColourFile:
+        case Work::FindModLoader:
+        case Work::Repaint:
+        case Work::FindOriginal:
+        case Work::WayBack:
+            break;
+    }
+    return Pace::Long;
 }
 
 // A window of the wizard without a toolkit: its control table, the state of
@@ -196,8 +217,11 @@ class Window {
     virtual void onArrowKey(std::string_view /*control*/, Arrow /*arrow*/) {}
 
     Desktop& desktop() { return m_desktop; }
-    // Does `job`, at once or as long work, as takesLong says of `work`.
+    // Does `job` at once or as long work, as paceOf says of `work`.
     void perform(Work work, const std::function<void()>& job);
+    // Background work: `job` touches nothing of the window, and `done` runs on
+    // the window's thread once it has ended, unless the window has gone.
+    void performInBackground(Work work, std::function<void()> job, std::function<void()> done);
     // Runs Unload, then the window goes.
     void close();
 
@@ -227,6 +251,8 @@ class Window {
     const WindowTable& m_table;
     std::vector<ControlState> m_states;  // one a row of the table
     bool m_open = true;
+    // Held while the window lives: background work that ends later finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace wizard

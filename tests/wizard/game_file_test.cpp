@@ -1,5 +1,6 @@
 // The file the game reads and the line it uses, from the player's side: the
 // welcome window's folder in, what lands on disk and the boxes said out.
+#include "game_file.h"
 #include "elevated_rewrite.h"
 #include "expected_boxes.h"
 #include "platform.h"
@@ -320,4 +321,21 @@ TEST_F(GameFile, TheDefinitiveEditionIsToldBeforeThePathFailure) {
     repaintBlackAndRed(*shop, "infernus");
     EXPECT_TRUE(desktop.allAnswered());
     EXPECT_FALSE(shop->isOpen());
+}
+
+// A tree of many large files costs the repaint a bounded read: the walk stops
+// reading once it has read 32 MiB, whatever stands beyond.
+TEST(ModLoaderWalk, ReadsNoMoreThanItsBudgetOfTheModsFiles) {
+    GameFolder game;
+    const fs::path folder = native(game.gameFolder());
+    writeBytes(folder / "modloader.asi", "MZ");
+    const std::string line = "infernus,7,7\r\n";
+    const std::string text = line + std::string((std::size_t{1} << 20) - line.size(), '#');
+    for (int i = 0; i < 40; ++i) {
+        writeBytes(folder / "modloader" / "Big" / ("colours" + std::to_string(i) + ".txt"), text);
+    }
+    const wizard::ModLoaderColours found =
+        wizard::findModLoaderColours(game.gameFolder(), "infernus");
+    EXPECT_TRUE(found.present);
+    EXPECT_EQ(found.textLines.size(), 32u);
 }

@@ -201,6 +201,38 @@ TEST_F(Picture, LoadsOnlyThePickedVehicleFromTheGameFolder) {
     EXPECT_EQ(fake->lastDrawn, "landstal");
 }
 
+// The game's files are read, and the car drawn, off the window's thread: the
+// pane says so meanwhile, the controls answer, and only the frame asked for
+// last is drawn and shown.
+TEST_F(Picture, IsReadAndDrawnInTheBackgroundTheLastAskedForWinning) {
+    wizard::Window& w = open();
+    desktop.holdBackground = true;
+    pick(w, "Combo1", "infernus");
+    EXPECT_EQ(picture().text, "Достаю этот транспорт из файлов игры...");
+    EXPECT_EQ(picture().picture.width, 0);
+    // The shop goes on meanwhile: the chips are there, and another vehicle and
+    // its colours can be picked before the first has come.
+    EXPECT_EQ(w.state("цвета_сейчас").chips.size(), 3u);
+    pick(w, "Combo1", "landstal");
+    pick(w, "комбо_цвет1", "Вишнёвый цвет");
+    pick(w, "комбо_цвет2", "Белый цвет");
+    EXPECT_TRUE(fake->loads.empty());
+    desktop.runBackground();
+    EXPECT_EQ(fake->loads, (std::vector<std::string>{game.gameFolder() + "|landstal"}));
+    EXPECT_EQ(fake->lastDrawn, "landstal");
+    expectShows(colourOf(3), colourOf(1));
+    // A turn of the same car keeps its picture until the next frame comes.
+    w.arrowKey(kPicture, wizard::Arrow::Left);
+    EXPECT_EQ(picture().picture.width, kWidth);
+    desktop.runBackground();
+    EXPECT_EQ(turn(), 15.0F);
+    // A frame that comes once the window has gone is dropped.
+    w.arrowKey(kPicture, wizard::Arrow::Left);
+    w.closeByUser();
+    shop = nullptr;
+    desktop.runBackground();
+}
+
 TEST_F(Picture, WithoutAPictureSaysWhyAndTheShopWorksAsBefore) {
     fake->whyNot = "В папке игры нет файла models\\gta3.img";
     wizard::Window& w = open();

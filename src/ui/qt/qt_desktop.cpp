@@ -1,5 +1,6 @@
 #include "qt_desktop.h"
 
+#include "job_queue.h"
 #include "qt_window.h"
 
 #include <QApplication>
@@ -147,6 +148,31 @@ void QtDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& wo
     worker.join();
     qApp->removeEventFilter(&swallower);
     QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// One thread for every desktop's background work, as long as the program
+// runs; its results are handed to the application's own thread.
+wizard::JobQueue& jobs() {
+    static wizard::JobQueue queue([](std::function<void()> done) {
+        // Once the application has gone, so have the windows the result was for.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application, [done = std::move(done)] { done(); }, Qt::QueuedConnection);
+        }
+    });
+    return queue;
+}
+
+}  // namespace
+
+void QtDesktop::inBackground(std::function<void()> work, std::function<void()> done) {
+    jobs().add(std::move(work), std::move(done));
+}
+
+void waitForBackgroundWork() {
+    jobs().waitUntilIdle();
 }
 
 void QtDesktop::openWindow(std::unique_ptr<wizard::Window> window) {

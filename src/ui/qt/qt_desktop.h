@@ -22,6 +22,7 @@ class QtDesktop : public wizard::Desktop {
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
+    void inBackground(std::function<void()> work, std::function<void()> done) override;
     void openWindow(std::unique_ptr<wizard::Window> window) override;
     void closeWindow(wizard::Window& window) override;
     void endProgramNow() override;
@@ -36,5 +37,10 @@ class QtDesktop : public wizard::Desktop {
   private:
     std::map<const wizard::Window*, QPointer<QtWindow>> m_windows;
 };
+
+// Returns once the background work asked for so far has ended, and its
+// results are waiting in the event queue: for the tests, which then handle
+// them as the program's loop would.
+void waitForBackgroundWork();
 
 }  // namespace ui

@@ -164,9 +164,45 @@ void appendArgument(std::wstring& line, const std::wstring& argument) {
 
 }  // namespace
 
-Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {}
+namespace {
+
+// A background job's `done`, carried to the desktop's thread by a message.
+constexpr UINT kJobDone = WM_APP + 1;
+constexpr wchar_t kResultsClass[] = L"carpaint.results";
+
+LRESULT CALLBACK resultsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kJobDone) {
+        const std::unique_ptr<std::function<void()>> done(
+            reinterpret_cast<std::function<void()>*>(lParam));
+        (*done)();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {
+    WNDCLASSW results{};
+    results.lpfnWndProc = resultsProc;
+    results.hInstance = instance;
+    results.lpszClassName = kResultsClass;
+    RegisterClassW(&results);  // fails harmlessly for a second desktop
+    m_results = CreateWindowExW(0, kResultsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                instance, nullptr);
+}
 
 Win32Desktop::~Win32Desktop() {
+    // The job under way ends first; the results still on their way are for
+    // windows that have gone.
+    m_jobs.reset();
+    MSG left;
+    while (m_results != nullptr && PeekMessageW(&left, m_results, kJobDone, kJobDone, PM_REMOVE)) {
+        delete reinterpret_cast<std::function<void()>*>(left.lParam);
+    }
+    if (m_results != nullptr) {
+        DestroyWindow(m_results);
+    }
     m_windows.clear();
     if (m_banner != nullptr) {
         DeleteObject(m_banner);
@@ -402,6 +438,31 @@ void Win32Desktop::whileBusy(wizard::Window& owner, const std::function<void()>&
     SetCursor(before);
     if (quit) {
         PostQuitMessage(quitCode);
+    }
+}
+
+void Win32Desktop::inBackground(std::function<void()> work, std::function<void()> done) {
+    if (m_results == nullptr) {
+        // Nowhere to hand a result back to: done here, as a test's desktop does.
+        work();
+        done();
+        return;
+    }
+    if (!m_jobs) {
+        m_jobs = std::make_unique<wizard::JobQueue>(
+            [results = m_results](std::function<void()> finished) {
+                auto carried = std::make_unique<std::function<void()>>(std::move(finished));
+                if (PostMessageW(results, kJobDone, 0, reinterpret_cast<LPARAM>(carried.get()))) {
+                    carried.release();
+                }
+            });
+    }
+    m_jobs->add(std::move(work), std::move(done));
+}
+
+void Win32Desktop::waitForBackgroundWork() {
+    if (m_jobs) {
+        m_jobs->waitUntilIdle();
     }
 }
 

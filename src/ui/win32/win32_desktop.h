@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "job_queue.h"
 
 #include <windows.h>
 
@@ -27,6 +28,10 @@ class Win32Desktop : public wizard::Desktop {
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
+    void inBackground(std::function<void()> work, std::function<void()> done) override;
+    // Returns once the background work asked for so far has ended and its
+    // results wait in the queue: for the tests, which then pump them.
+    void waitForBackgroundWork();
     void openWindow(std::unique_ptr<wizard::Window> window) override;
     void closeWindow(wizard::Window& window) override;
     void endProgramNow() override;
@@ -60,6 +65,10 @@ class Win32Desktop : public wizard::Desktop {
     bool dispatchToDialog(MSG& message);
 
     HINSTANCE m_instance;
+    // Where the background work's results come back to this thread: a window
+    // for messages only, made with the desktop.
+    HWND m_results = nullptr;
+    std::unique_ptr<wizard::JobQueue> m_jobs;  // started with the first job
     std::vector<std::unique_ptr<Win32Window>> m_windows;
     HBITMAP m_banner = nullptr;
     bool m_bannerTried = false;

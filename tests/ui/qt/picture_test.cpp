@@ -78,6 +78,23 @@ TEST_F(Picture, ShowsTheWizardsPixelsOneForOne) {
     shop->close();
 }
 
+// The vehicle is read and drawn on the desktop's own worker, and the frame
+// comes back to the window's thread; one still on its way when the window
+// closes is dropped.
+TEST_F(Picture, ComesFromTheBackgroundWork) {
+    desktop.realBackground = true;
+    ui::QtWindow* shop = open();
+    ASSERT_NE(shop, nullptr);
+    settle();
+    const QImage shown = pictureOf(shop)->grab().toImage();
+    EXPECT_EQ(shown.pixel(152, 10), qRgb(245, 245, 245));
+    EXPECT_EQ(shown.pixel(152, 300), qRgb(0, 0, 0));
+    EXPECT_EQ(fake->lastDrawn, "infernus");
+    QTest::keyClick(pictureOf(shop), Qt::Key_Left);
+    shop->close();
+    settle();
+}
+
 TEST_F(Picture, APressOnAChipReachesTheWizard) {
     ui::QtWindow* shop = open();
     ASSERT_NE(shop, nullptr);

@@ -75,6 +75,25 @@ TEST_F(Picture, ShowsTheWizardsPixelsOneForOne) {
     EXPECT_EQ(shownAt(picture, held.width / 2, held.height - 9), RGB(0, 0, 0));
 }
 
+// The vehicle is read and drawn on the desktop's own worker, and the frame
+// comes back to the window's thread by a message; one still on its way when
+// the window closes is dropped.
+TEST_F(Picture, ComesFromTheBackgroundWork) {
+    desktop.realBackground = true;
+    ui::win32::Win32Window* shop = open();
+    ASSERT_NE(shop, nullptr);
+    settle();
+    const HWND picture = control(shop, kPicture);
+    const render::Image& held = shop->window().state(kPicture).picture;
+    ASSERT_GT(held.width, 0);
+    EXPECT_EQ(shownAt(picture, held.width / 2, 10), RGB(245, 245, 245));
+    EXPECT_EQ(shownAt(picture, held.width / 2, held.height - 9), RGB(0, 0, 0));
+    EXPECT_EQ(fake->lastDrawn, "infernus");
+    SendMessageW(picture, WM_KEYDOWN, VK_LEFT, 0);
+    DestroyWindow(shop->hwnd());
+    settle();
+}
+
 TEST_F(Picture, IsDrawnAnewAtTheNewDpisPixels) {
     ui::win32::Win32Window* shop = open();
     ASSERT_NE(shop, nullptr);

@@ -33,6 +33,24 @@ void HeadlessDesktop::whileBusy(wizard::Window&, const std::function<void()>& wo
     m_busy = false;
 }
 
+void HeadlessDesktop::inBackground(std::function<void()> work, std::function<void()> done) {
+    if (holdBackground) {
+        m_held.emplace_back(std::move(work), std::move(done));
+        return;
+    }
+    work();
+    done();
+}
+
+void HeadlessDesktop::runBackground() {
+    auto held = std::move(m_held);
+    m_held.clear();
+    for (auto& [work, done] : held) {
+        work();
+        done();
+    }
+}
+
 void HeadlessDesktop::openWindow(std::unique_ptr<wizard::Window> window) {
     EXPECT_TRUE(window->isOpen());
     m_open.push_back(std::move(window));

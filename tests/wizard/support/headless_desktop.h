@@ -24,6 +24,12 @@ class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
                                           const std::string& startFolder) override;
     // Runs the work in place, and keeps count of the spells of it.
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
+    // Runs both at once, unless `holdBackground` is set: then the jobs wait
+    // for runBackground, as a slow disk would keep them.
+    void inBackground(std::function<void()> work, std::function<void()> done) override;
+    bool holdBackground = false;
+    // Runs the jobs held so far, in order, each with its `done`.
+    void runBackground();
     void openWindow(std::unique_ptr<wizard::Window> window) override;
     void closeWindow(wizard::Window& window) override;
     void endProgramNow() override { m_ended = true; }
@@ -52,6 +58,7 @@ class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
     const std::vector<std::string>& boxOwners() const { return m_boxOwners; }
 
   private:
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> m_held;
     std::vector<std::unique_ptr<wizard::Window>> m_open;
     // Closed windows live on until the test ends, as a front end keeps them
     // until the handler that closed them has returned.

@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "qt_desktop.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
@@ -69,6 +71,7 @@ QStringList qtTexts(const std::vector<std::string>& texts) {
 }
 
 void settle() {
+    ui::waitForBackgroundWork();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

@@ -84,6 +84,7 @@ ui::win32::Win32Window* Win32UiTest::openPaintShop(bool viceCity, const std::str
 
 void settle() {
     if (g_desktop != nullptr) {
+        g_desktop->waitForBackgroundWork();
         g_desktop->pump();
     }
 }

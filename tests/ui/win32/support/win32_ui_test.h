@@ -31,6 +31,18 @@ class ScriptedDesktop final : public ui::win32::Win32Desktop, public ScriptedAns
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
     void endProgramNow() override { m_ended = true; }
+    // The picture's background work is done in place, so that a test sees
+    // the picture of what it did at once, unless a test of that work itself
+    // sets `realBackground`.
+    void inBackground(std::function<void()> work, std::function<void()> done) override {
+        if (realBackground) {
+            ui::win32::Win32Desktop::inBackground(std::move(work), std::move(done));
+        } else {
+            work();
+            done();
+        }
+    }
+    bool realBackground = false;
 
     bool programEnded() const { return m_ended; }
     // The window each box would have belonged to, in order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,16 @@ struct ElevatedRun {
     int exitCode = 0;
 };
 
+// Work that runs while the windows go on taking input (Desktop::inBackground).
+struct BackgroundJob {
+    std::function<void()> work;  // off the window's thread: it touches no window
+    std::function<void()> done;  // on the window's thread, once `work` has ended
+    // On the window's thread too, should `work` not have ended after
+    // `slowAfter`: to say that it takes a while, where it does.
+    std::chrono::milliseconds slowAfter{0};
+    std::function<void()> slow;
+};
+
 // Everything the wizard's windows ask of the outside: a front end that draws
 // them, the system's boxes and folder picker, and the end of the program. Tests
 // hand in one that answers in place of the user.
@@ -60,13 +71,13 @@ class Desktop {
         static_cast<void>(owner);
         work();
     }
-    // Runs `work` off the window's thread, then `done` on it. The jobs of
-    // every window run one at a time, in the order given, on one thread of
-    // their own, while the windows take input as ever; `work` touches no
-    // window. Here, both at once.
-    virtual void inBackground(std::function<void()> work, std::function<void()> done) {
-        work();
-        done();
+    // Runs the job's `work` off the window's thread, then its `done` on it.
+    // The jobs of every window run one at a time, in the order given, on one
+    // thread of their own, while the windows take input as ever. Here, all
+    // at once.
+    virtual void inBackground(BackgroundJob job) {
+        job.work();
+        job.done();
     }
     // Takes the window over and shows it, centred, without waiting.
     virtual void openWindow(std::unique_ptr<Window> window) = 0;

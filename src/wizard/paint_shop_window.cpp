@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 namespace wizard {
@@ -17,6 +18,9 @@ namespace {
 
 constexpr char kNoVehicleYet[] = "Выбери транспортное средство, и я покажу его тут";
 constexpr char kLoadingVehicle[] = "Достаю этот транспорт из файлов игры...";
+// Longer than a pick of a stock car takes on a slow machine, short enough to
+// be said before the player wonders.
+constexpr std::chrono::milliseconds kSlowPicture{150};
 constexpr char kPicture[] = "картинка_транспорта";
 // The controls of the seed end at 7320 twips (the lower line); the picture
 // keeps the seed's margin of 120 from it and from the window's edges.
@@ -423,9 +427,10 @@ void форма_покраски::TurnTo(float turn) {
 }
 
 // The vehicle picked now: only it is held, never the ones before. It is read
-// in the background, and the pane says so meanwhile.
+// in the background.
 void форма_покраски::LoadVehicle(const std::string& name) {
     m_pictureVehicle = name;
+    m_pictureShown.clear();
     m_whyNoPicture.clear();
     m_turn = 0.0F;
     m_dragFrom.reset();
@@ -433,9 +438,7 @@ void форма_покраски::LoadVehicle(const std::string& name) {
     m_chipPressed = false;
     if (name.empty()) {
         m_whyNoPicture = kNoVehicleYet;
-        return;
     }
-    setPicture(kPicture, {}, kLoadingVehicle);
 }
 
 render::Rgb форма_покраски::PaletteColour(std::optional<int> index, render::Rgb unknown) const {
@@ -489,43 +492,53 @@ void форма_покраски::ShowPicture() {
     const auto [main, second] = ShownPair();
     const std::uint64_t frame = ++*m_latestFrame;
     auto drawn = std::make_shared<DrawnPicture>();
-    performInBackground(
-        Work::ShowPicture,
-        [held = m_held, latest = m_latestFrame, frame, drawn, folder = text("txt_path_to_GTA"),
-         name = m_pictureVehicle, primary = PaletteColour(main, kUnknownPrimary),
-         secondary = PaletteColour(second, kUnknownSecondary), turn = m_turn,
-         width = m_pictureWidth, height = m_pictureHeight] {
-            if (*latest != frame) {
-                drawn->overtaken = true;
-                return;
-            }
-            if (held->folder != folder || held->name != name) {
-                model::LoadedVehicle loaded = held->vehicles->load(folder, name);
-                held->vehicle = std::move(loaded.vehicle);
-                held->whyNot = std::move(loaded.whyNot);
-                held->folder = folder;
-                held->name = name;
-            }
-            drawn->whyNot = held->whyNot;
-            if (held->vehicle && width > 0 && height > 0) {
-                drawn->image.width = width;
-                drawn->image.height = height;
-                render::View view;
-                view.turn = turn;
-                held->vehicles->draw(*held->vehicle, primary, secondary, view, drawn->image);
-            }
-        },
-        [this, frame, drawn] {
-            if (drawn->overtaken || *m_latestFrame != frame) {
-                return;
-            }
-            m_whyNoPicture = drawn->whyNot;
-            if (!m_whyNoPicture.empty()) {
-                setPicture(kPicture, {}, m_whyNoPicture);
-            } else {
-                setPicture(kPicture, std::move(drawn->image), "");
-            }
-        });
+    BackgroundJob job;
+    job.work = [held = m_held, latest = m_latestFrame, frame, drawn,
+                folder = text("txt_path_to_GTA"), name = m_pictureVehicle,
+                primary = PaletteColour(main, kUnknownPrimary),
+                secondary = PaletteColour(second, kUnknownSecondary), turn = m_turn,
+                width = m_pictureWidth, height = m_pictureHeight] {
+        if (*latest != frame) {
+            drawn->overtaken = true;
+            return;
+        }
+        if (held->folder != folder || held->name != name) {
+            model::LoadedVehicle loaded = held->vehicles->load(folder, name);
+            held->vehicle = std::move(loaded.vehicle);
+            held->whyNot = std::move(loaded.whyNot);
+            held->folder = folder;
+            held->name = name;
+        }
+        drawn->whyNot = held->whyNot;
+        if (held->vehicle && width > 0 && height > 0) {
+            drawn->image.width = width;
+            drawn->image.height = height;
+            render::View view;
+            view.turn = turn;
+            held->vehicles->draw(*held->vehicle, primary, secondary, view, drawn->image);
+        }
+    };
+    job.done = [this, frame, drawn] {
+        if (drawn->overtaken || *m_latestFrame != frame) {
+            return;
+        }
+        m_pictureShown = m_pictureVehicle;
+        m_whyNoPicture = drawn->whyNot;
+        if (!m_whyNoPicture.empty()) {
+            setPicture(kPicture, {}, m_whyNoPicture);
+        } else {
+            setPicture(kPicture, std::move(drawn->image), "");
+        }
+    };
+    // A car read in a few milliseconds comes without a word; one that takes
+    // longer is said to be on its way, in place of the one picked before.
+    job.slowAfter = kSlowPicture;
+    job.slow = [this, frame] {
+        if (*m_latestFrame == frame && m_pictureShown != m_pictureVehicle) {
+            setPicture(kPicture, {}, kLoadingVehicle);
+        }
+    };
+    performInBackground(Work::ShowPicture, std::move(job));
 }
 
 void форма_покраски::onClick(std::string_view control) {

@@ -146,6 +146,7 @@ class форма_покраски final : public Window {
     std::shared_ptr<std::atomic<std::uint64_t>> m_latestFrame =
         std::make_shared<std::atomic<std::uint64_t>>(0);
     std::string m_pictureVehicle;  // the vehicle the picture is of
+    std::string m_pictureShown;    // the vehicle of the frame on show, if any
     std::string m_whyNoPicture;
     // The picked vehicle's pairs as the chips show them.
     std::vector<core::ColourPair> m_currentPairs;

@@ -91,18 +91,22 @@ void Window::perform(Work work, const std::function<void()>& job) {
     }
 }
 
-void Window::performInBackground(Work work, std::function<void()> job, std::function<void()> done) {
+void Window::performInBackground(Work work, BackgroundJob job) {
     if (paceOf(work) != Pace::Background) {
-        perform(work, job);
-        done();
+        perform(work, job.work);
+        job.done();
         return;
     }
-    m_desktop.inBackground(std::move(job),
-                           [alive = std::weak_ptr<int>(m_alive), done = std::move(done)] {
-                               if (alive.lock()) {
-                                   done();
-                               }
-                           });
+    const auto whileAlive = [alive = std::weak_ptr<int>(m_alive)](std::function<void()> then) {
+        return [alive, then = std::move(then)] {
+            if (then && alive.lock()) {
+                then();
+            }
+        };
+    };
+    job.done = whileAlive(std::move(job.done));
+    job.slow = whileAlive(std::move(job.slow));
+    m_desktop.inBackground(std::move(job));
 }
 
 void Window::close() {

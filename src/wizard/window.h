@@ -219,9 +219,9 @@ class Window {
     Desktop& desktop() { return m_desktop; }
     // Does `job` at once or as long work, as paceOf says of `work`.
     void perform(Work work, const std::function<void()>& job);
-    // Background work: `job` touches nothing of the window, and `done` runs on
-    // the window's thread once it has ended, unless the window has gone.
-    void performInBackground(Work work, std::function<void()> job, std::function<void()> done);
+    // Background work: the job's `done` and `slow` run only while the window
+    // is still there.
+    void performInBackground(Work work, BackgroundJob job);
     // Runs Unload, then the window goes.
     void close();
 

@@ -5,6 +5,9 @@ namespace test {
 FakeVehicles::FakeVehicles(std::set<std::string, std::less<>> names) : m_names(std::move(names)) {}
 
 model::LoadedVehicle FakeVehicles::load(const std::string& gameFolder, std::string_view vehicle) {
+    if (whileLoading) {
+        whileLoading();
+    }
     loads.push_back(gameFolder + "|" + std::string(vehicle));
     model::LoadedVehicle loaded;
     if (m_names.find(vehicle) != m_names.end()) {

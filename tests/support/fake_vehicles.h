@@ -3,6 +3,7 @@
 #include "vehicle_source.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,9 @@ class FakeVehicles final : public wizard::VehicleSource {
               const render::View& view, render::Image& into) override;
 
     std::string whyNot = "Не вышло прочитать модель этого транспорта";
+    // Called as each load begins, on the thread that loads: a test holds a
+    // load there to see what the window shows meanwhile.
+    std::function<void()> whileLoading;
     // Each load as "folder|vehicle", in order.
     std::vector<std::string> loads;
     // What the last drawing showed.

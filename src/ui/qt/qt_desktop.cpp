@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdlib>
 #include <thread>
@@ -167,8 +168,19 @@ wizard::JobQueue& jobs() {
 
 }  // namespace
 
-void QtDesktop::inBackground(std::function<void()> work, std::function<void()> done) {
-    jobs().add(std::move(work), std::move(done));
+void QtDesktop::inBackground(wizard::BackgroundJob job) {
+    const auto ended = std::make_shared<bool>(false);
+    if (job.slow) {
+        QTimer::singleShot(job.slowAfter, qApp, [ended, slow = std::move(job.slow)] {
+            if (!*ended) {
+                slow();
+            }
+        });
+    }
+    jobs().add(std::move(job.work), [ended, done = std::move(job.done)] {
+        *ended = true;
+        done();
+    });
 }
 
 void waitForBackgroundWork() {

@@ -22,7 +22,7 @@ class QtDesktop : public wizard::Desktop {
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
-    void inBackground(std::function<void()> work, std::function<void()> done) override;
+    void inBackground(wizard::BackgroundJob job) override;
     void openWindow(std::unique_ptr<wizard::Window> window) override;
     void closeWindow(wizard::Window& window) override;
     void endProgramNow() override;

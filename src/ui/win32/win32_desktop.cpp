@@ -170,17 +170,34 @@ namespace {
 constexpr UINT kJobDone = WM_APP + 1;
 constexpr wchar_t kResultsClass[] = L"carpaint.results";
 
-LRESULT CALLBACK resultsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK Win32Desktop::resultsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kJobDone) {
         const std::unique_ptr<std::function<void()>> done(
             reinterpret_cast<std::function<void()>*>(lParam));
         (*done)();
         return 0;
     }
+    if (message == WM_TIMER) {
+        KillTimer(hwnd, wParam);
+        auto* desktop = reinterpret_cast<Win32Desktop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (desktop == nullptr) {
+            return 0;
+        }
+        const auto found = desktop->m_slow.find(wParam);
+        if (found == desktop->m_slow.end()) {
+            return 0;
+        }
+        const Slow slow = std::move(found->second);
+        desktop->m_slow.erase(found);
+        if (!*slow.ended) {
+            slow.slow();
+        }
+        return 0;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
-
-}  // namespace
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {
     WNDCLASSW results{};
@@ -190,6 +207,9 @@ Win32Desktop::Win32Desktop(HINSTANCE instance) : m_instance(instance) {
     RegisterClassW(&results);  // fails harmlessly for a second desktop
     m_results = CreateWindowExW(0, kResultsClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 instance, nullptr);
+    if (m_results != nullptr) {
+        SetWindowLongPtrW(m_results, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
 }
 
 Win32Desktop::~Win32Desktop() {
@@ -441,12 +461,18 @@ void Win32Desktop::whileBusy(wizard::Window& owner, const std::function<void()>&
     }
 }
 
-void Win32Desktop::inBackground(std::function<void()> work, std::function<void()> done) {
+void Win32Desktop::inBackground(wizard::BackgroundJob job) {
     if (m_results == nullptr) {
         // Nowhere to hand a result back to: done here, as a test's desktop does.
-        work();
-        done();
+        job.work();
+        job.done();
         return;
+    }
+    const auto ended = std::make_shared<bool>(false);
+    if (job.slow) {
+        const UINT_PTR timer = ++m_lastTimer;
+        m_slow[timer] = {ended, std::move(job.slow)};
+        SetTimer(m_results, timer, static_cast<UINT>(job.slowAfter.count()), nullptr);
     }
     if (!m_jobs) {
         m_jobs = std::make_unique<wizard::JobQueue>(
@@ -457,7 +483,10 @@ void Win32Desktop::inBackground(std::function<void()> work, std::function<void()
                 }
             });
     }
-    m_jobs->add(std::move(work), std::move(done));
+    m_jobs->add(std::move(job.work), [ended, done = std::move(job.done)] {
+        *ended = true;
+        done();
+    });
 }
 
 void Win32Desktop::waitForBackgroundWork() {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class Win32Desktop : public wizard::Desktop {
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
-    void inBackground(std::function<void()> work, std::function<void()> done) override;
+    void inBackground(wizard::BackgroundJob job) override;
     // Returns once the background work asked for so far has ended and its
     // results wait in the queue: for the tests, which then pump them.
     void waitForBackgroundWork();
@@ -69,6 +70,15 @@ class Win32Desktop : public wizard::Desktop {
     // for messages only, made with the desktop.
     HWND m_results = nullptr;
     std::unique_ptr<wizard::JobQueue> m_jobs;  // started with the first job
+    // A job's `slow`, by its timer on the results' window, with whether the
+    // job has ended first.
+    struct Slow {
+        std::shared_ptr<bool> ended;
+        std::function<void()> slow;
+    };
+    std::map<UINT_PTR, Slow> m_slow;
+    UINT_PTR m_lastTimer = 0;
+    static LRESULT CALLBACK resultsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::vector<std::unique_ptr<Win32Window>> m_windows;
     HBITMAP m_banner = nullptr;
     bool m_bannerTried = false;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <future>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,26 @@ TEST_F(Picture, ComesFromTheBackgroundWork) {
     QTest::keyClick(pictureOf(shop), Qt::Key_Left);
     shop->close();
     settle();
+}
+
+// A car that takes long to read is said to be on its way meanwhile, and the
+// window answers: its lists still open and pick.
+TEST_F(Picture, SaysACarThatTakesLongIsOnItsWay) {
+    desktop.realBackground = true;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    fake->whileLoading = [released] { released.wait(); };
+    ui::QtWindow* shop = open();
+    ASSERT_NE(shop, nullptr);
+    ui::PictureView* picture = pictureOf(shop);
+    QTRY_COMPARE_WITH_TIMEOUT(picture->text(), u"Достаю этот транспорт из файлов игры..."_s, 10000);
+    EXPECT_TRUE(picture->image().isNull());
+    pick(control<QComboBox>(shop, "комбо_цвет1"), "Белый цвет");
+    release.set_value();
+    settle();
+    EXPECT_FALSE(picture->image().isNull());
+    EXPECT_EQ(fake->lastDrawn, "infernus");
+    shop->close();
 }
 
 TEST_F(Picture, APressOnAChipReachesTheWizard) {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <future>
 #include <memory>
 
 using namespace test;
@@ -92,6 +93,42 @@ TEST_F(Picture, ComesFromTheBackgroundWork) {
     SendMessageW(picture, WM_KEYDOWN, VK_LEFT, 0);
     DestroyWindow(shop->hwnd());
     settle();
+}
+
+// A car that takes long to read is said to be on its way meanwhile, and the
+// window answers: its lists still pick.
+TEST_F(Picture, SaysACarThatTakesLongIsOnItsWay) {
+    desktop.realBackground = true;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    fake->whileLoading = [released] { released.wait(); };
+    ui::win32::Win32Window* shop = open(nullptr);
+    ASSERT_NE(shop, nullptr);
+    // Picked as the lists report it, without waiting for the background (as
+    // pick() would, for the car held back).
+    const auto choose = [](HWND list, const wchar_t* item) {
+        const LRESULT row = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(item));
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+    };
+    choose(control(shop, "Combo1"), L"infernus");
+    const HWND picture = control(shop, kPicture);
+    const auto shown = [&] { return shop->window().state(kPicture).text; };
+    // The timer that says it is on its way comes through the message loop.
+    for (int i = 0; i < 1000 && shown() != "Достаю этот транспорт из файлов игры..."; ++i) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        desktop.pump();
+    }
+    EXPECT_EQ(shown(), "Достаю этот транспорт из файлов игры...");
+    EXPECT_EQ(shownAt(picture, 2, 2), GetSysColor(COLOR_BTNFACE));
+    choose(control(shop, "комбо_цвет1"), L"Белый цвет");
+    EXPECT_EQ(shop->window().text("комбо_цвет1"), "Белый цвет");
+    release.set_value();
+    settle();
+    EXPECT_GT(shop->window().state(kPicture).picture.width, 0);
+    EXPECT_EQ(fake->lastDrawn, "infernus");
 }
 
 TEST_F(Picture, IsDrawnAnewAtTheNewDpisPixels) {

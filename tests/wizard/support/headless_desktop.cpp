@@ -33,21 +33,24 @@ void HeadlessDesktop::whileBusy(wizard::Window&, const std::function<void()>& wo
     m_busy = false;
 }
 
-void HeadlessDesktop::inBackground(std::function<void()> work, std::function<void()> done) {
-    if (holdBackground) {
-        m_held.emplace_back(std::move(work), std::move(done));
+void HeadlessDesktop::inBackground(wizard::BackgroundJob job) {
+    if (!holdBackground) {
+        job.work();
+        job.done();
         return;
     }
-    work();
-    done();
+    if (job.slow) {
+        job.slow();
+    }
+    m_held.push_back(std::move(job));
 }
 
 void HeadlessDesktop::runBackground() {
-    auto held = std::move(m_held);
+    std::vector<wizard::BackgroundJob> held = std::move(m_held);
     m_held.clear();
-    for (auto& [work, done] : held) {
-        work();
-        done();
+    for (wizard::BackgroundJob& job : held) {
+        job.work();
+        job.done();
     }
 }
 

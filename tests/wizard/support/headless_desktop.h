@@ -24,9 +24,9 @@ class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
                                           const std::string& startFolder) override;
     // Runs the work in place, and keeps count of the spells of it.
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
-    // Runs both at once, unless `holdBackground` is set: then the jobs wait
-    // for runBackground, as a slow disk would keep them.
-    void inBackground(std::function<void()> work, std::function<void()> done) override;
+    // Runs the job at once, unless `holdBackground` is set: then it waits for
+    // runBackground, as a slow disk would keep it, and is slow at once.
+    void inBackground(wizard::BackgroundJob job) override;
     bool holdBackground = false;
     // Runs the jobs held so far, in order, each with its `done`.
     void runBackground();
@@ -58,7 +58,7 @@ class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
     const std::vector<std::string>& boxOwners() const { return m_boxOwners; }
 
   private:
-    std::vector<std::pair<std::function<void()>, std::function<void()>>> m_held;
+    std::vector<wizard::BackgroundJob> m_held;
     std::vector<std::unique_ptr<wizard::Window>> m_open;
     // Closed windows live on until the test ends, as a front end keeps them
     // until the handler that closed them has returned.

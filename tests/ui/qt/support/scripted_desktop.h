@@ -22,12 +22,12 @@ class ScriptedDesktop final : public ui::QtDesktop, public ScriptedAnswers {
     // The picture's background work is done in place, so that a test sees
     // the picture of what it did at once, unless a test of that work itself
     // sets `realBackground`.
-    void inBackground(std::function<void()> work, std::function<void()> done) override {
+    void inBackground(wizard::BackgroundJob job) override {
         if (realBackground) {
-            ui::QtDesktop::inBackground(std::move(work), std::move(done));
+            ui::QtDesktop::inBackground(std::move(job));
         } else {
-            work();
-            done();
+            job.work();
+            job.done();
         }
     }
     bool realBackground = false;

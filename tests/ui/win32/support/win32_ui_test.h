@@ -34,12 +34,12 @@ class ScriptedDesktop final : public ui::win32::Win32Desktop, public ScriptedAns
     // The picture's background work is done in place, so that a test sees
     // the picture of what it did at once, unless a test of that work itself
     // sets `realBackground`.
-    void inBackground(std::function<void()> work, std::function<void()> done) override {
+    void inBackground(wizard::BackgroundJob job) override {
         if (realBackground) {
-            ui::win32::Win32Desktop::inBackground(std::move(work), std::move(done));
+            ui::win32::Win32Desktop::inBackground(std::move(job));
         } else {
-            work();
-            done();
+            job.work();
+            job.done();
         }
     }
     bool realBackground = false;

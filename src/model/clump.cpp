@@ -111,7 +111,8 @@ class ClumpReader {
             return fail(ClumpError::Damaged);
         }
         clump.frames.resize(static_cast<std::size_t>(count));
-        for (ClumpFrame& frame : clump.frames) {
+        for (std::size_t i = 0; i < clump.frames.size(); ++i) {
+            ClumpFrame& frame = clump.frames[i];
             Placement& p = frame.placement;
             for (float* row : {p.right, p.up, p.at, p.pos}) {
                 for (int k = 0; k < 3; ++k) {
@@ -123,7 +124,10 @@ class ClumpReader {
             }
             frame.parent = reader.i32();
             reader.u32();  // flags
-            if (frame.parent < -1 || frame.parent >= count) {
+            // A parent comes before its children, as the library writes them
+            // and as its reader needs them (it hangs each frame on one already
+            // made); so the frames' places are worked out in one pass.
+            if (frame.parent < -1 || frame.parent >= static_cast<std::int64_t>(i)) {
                 return fail(ClumpError::Damaged);
             }
         }
@@ -193,11 +197,29 @@ class ClumpReader {
         if (texSets == 0) {
             texSets = (flags & kTextured) != 0 ? 1 : (flags & kTextured2) != 0 ? 2 : 0;
         }
-        // All that the counts claim must be there before anything is made.
-        const std::int64_t claimed = ((flags & kPrelit) != 0 ? 4 * vertices : 0) +
-                                     texSets * 8 * vertices + 8 * triangles + 24;
-        if (!reader.ok() || claimed > static_cast<std::int64_t>(reader.left())) {
+        // All that the counts claim must be there before anything is made:
+        // the colours, texture coordinates and triangles, then the first morph
+        // target's header, which says whether its positions and normals follow.
+        const std::int64_t beforeShape =
+            ((flags & kPrelit) != 0 ? 4 * vertices : 0) + texSets * 8 * vertices + 8 * triangles;
+        if (!reader.ok() || beforeShape + 24 > static_cast<std::int64_t>(reader.left())) {
             return fail(ClumpError::Damaged);
+        }
+        ByteReader shape((*parts)[0].body);
+        shape.skip(reader.position() + static_cast<std::size_t>(beforeShape) + 16);
+        const bool hasPositions = shape.i32() != 0;
+        const bool hasNormals = shape.i32() != 0;
+        const std::int64_t shapeBytes =
+            (hasPositions ? 12 * vertices : 0) + (hasNormals ? 12 * vertices : 0);
+        if (!shape.ok() || shapeBytes > static_cast<std::int64_t>(shape.left())) {
+            return fail(ClumpError::Damaged);
+        }
+        if (!hasPositions) {
+            // Nothing of it to draw; its vertices are not made, however many
+            // it claims.
+            reader.skip(static_cast<std::size_t>(beforeShape + 24 + shapeBytes));
+            return reader.ok() ? readMaterialList(*parts, ambient, diffuse, geometry)
+                               : fail(ClumpError::Damaged);
         }
         geometry.vertices.resize(static_cast<std::size_t>(vertices));
         if ((flags & kPrelit) != 0) {
@@ -226,26 +248,14 @@ class ClumpReader {
             geometry.triangles.push_back(t);
         }
         // The first morph target holds the shape the game draws.
-        reader.skip(16);  // bounding sphere
-        const bool hasPositions = reader.i32() != 0;
-        const bool hasNormals = reader.i32() != 0;
-        const std::int64_t shapeBytes =
-            (hasPositions ? 12 * vertices : 0) + (hasNormals ? 12 * vertices : 0);
-        if (!reader.ok() || shapeBytes > static_cast<std::int64_t>(reader.left())) {
-            return fail(ClumpError::Damaged);
-        }
-        if (hasPositions) {
-            for (Vertex& v : geometry.vertices) {
-                v.x = reader.f32();
-                v.y = reader.f32();
-                v.z = reader.f32();
-                if (!finite(v.x) || !finite(v.y) || !finite(v.z)) {
-                    return fail(ClumpError::Damaged);
-                }
+        reader.skip(16 + 8);  // bounding sphere, and the flags read above
+        for (Vertex& v : geometry.vertices) {
+            v.x = reader.f32();
+            v.y = reader.f32();
+            v.z = reader.f32();
+            if (!finite(v.x) || !finite(v.y) || !finite(v.z)) {
+                return fail(ClumpError::Damaged);
             }
-        } else if (vertices > 0) {
-            // Nothing to draw of it.
-            geometry.triangles.clear();
         }
         if (hasNormals) {
             for (Vertex& v : geometry.vertices) {
@@ -262,9 +272,15 @@ class ClumpReader {
         if (!reader.ok()) {
             return fail(ClumpError::Damaged);
         }
-        for (std::size_t i = 1; i < parts->size(); ++i) {
-            if ((*parts)[i].type == rw::kMaterialList) {
-                if (!readMaterials((*parts)[i].body, ambient, diffuse, geometry)) {
+        return readMaterialList(*parts, ambient, diffuse, geometry);
+    }
+
+    // The geometry's first material list; every triangle's material must be in it.
+    bool readMaterialList(const Chunks& parts, float ambient, float diffuse,
+                          ClumpGeometry& geometry) {
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i].type == rw::kMaterialList) {
+                if (!readMaterials(parts[i].body, ambient, diffuse, geometry)) {
                     return false;
                 }
                 break;

@@ -59,6 +59,16 @@ std::string_view trimmedEnd(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+// The game keeps a model's ID in 16 bits; a line of any other ID names no
+// model it could show, and leaving such lines out bounds the tables.
+std::optional<int> modelId(std::string_view word) {
+    const std::optional<int> id = integer(word);
+    if (!id || *id < 0 || *id > 0xFFFF) {
+        return std::nullopt;
+    }
+    return id;
+}
+
 bool startsWith(std::string_view line, std::string_view word) {
     return line.substr(0, word.size()) == word;
 }
@@ -116,13 +126,13 @@ void ItemDefinitions::read(std::string_view bytes) {
         }
         const std::vector<std::string_view> w = words(line);
         if (section == Section::Objects && w.size() >= 4) {
-            const std::optional<int> id = integer(w[0]);
+            const std::optional<int> id = modelId(w[0]);
             if (id) {
                 m_objects[*id] = ObjectDefinition{*id, std::string(w[1].substr(0, 23)),
                                                   std::string(w[2].substr(0, 23))};
             }
         } else if (section == Section::Cars && w.size() >= 4) {
-            const std::optional<int> id = integer(w[0]);
+            const std::optional<int> id = modelId(w[0]);
             if (!id) {
                 return;
             }

@@ -40,7 +40,8 @@ struct ObjectDefinition {
 class ItemDefinitions {
   public:
     // Adds the definitions of one .ide file; a later line for an ID replaces
-    // the earlier one, as the game's table of models does.
+    // the earlier one, as the game's table of models does. IDs are 0 to
+    // 65535, as the game keeps them; other lines define nothing.
     void read(std::string_view bytes);
 
     // The vehicle of that model name, found without case; the lowest ID when

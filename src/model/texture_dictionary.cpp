@@ -166,7 +166,15 @@ std::optional<std::vector<NativeTexture>> listTextures(std::string_view bytes) {
         if (!fields.ok()) {
             return std::nullopt;
         }
-        textures.push_back({std::string(untilNul(name)), body->body});
+        NativeTexture texture{std::string(untilNul(name)), body->body};
+        fields.skip(32 + 8);  // mask, format, alpha or FourCC
+        const int width = fields.u16();
+        const int height = fields.u16();
+        if (fields.ok()) {
+            texture.width = width;
+            texture.height = height;
+        }
+        textures.push_back(std::move(texture));
     }
     return textures;
 }

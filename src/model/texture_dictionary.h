@@ -16,6 +16,10 @@ namespace model {
 struct NativeTexture {
     std::string name;
     std::string_view chunk;  // the native texture's body, within the dictionary's bytes
+    // As its header claims them, so that what decoding it would make is known
+    // before anything is made; 0 when the header is cut off.
+    int width = 0;
+    int height = 0;
 };
 
 // The textures of a dictionary, or nothing when the bytes are not one the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,16 @@ namespace model {
 
 namespace {
 
+// Budgets, each far above what the games' own files come to, so that files
+// made to claim much cost a pick no more than about a second and a few
+// hundred MB. The decoded textures: a car of the games uses a few of 256 x 256.
 constexpr std::size_t kMaxTexturePixels = 16U << 20;
+// The item definitions: both games' come to about a MB in some 40 files.
+constexpr std::uint64_t kMaxItemBytes = 16U << 20;
+// The shared texture dictionaries and models one pick reads: a few MB in the games.
+constexpr std::uint64_t kMaxSharedBytes = 64U << 20;
+// Files of each kind the level files may name: the games name about 40 item files.
+constexpr std::size_t kMaxNamedFiles = 256;
 
 constexpr const char* kNoArchive = "В папке игры нет файла models\\gta3.img";
 constexpr const char* kNoIndex = "В папке игры нет файла models\\gta3.dir";
@@ -26,11 +37,15 @@ constexpr const char* kNoDefinition = "В файлах игры нет опис�
 constexpr const char* kNoModel = "В models\\gta3.img нет модели этой машины";
 constexpr const char* kBadModel = "Модель этой машины не прочиталась";
 constexpr const char* kOtherVersion = "Модель этой машины сделана для другой версии игры";
+constexpr const char* kTooBig = "Модель этой машины слишком велика, чтобы я её нарисовал";
+constexpr const char* kNothingShown = "В модели этой машины не видно ни одной детали";
 
-// A texture dictionary read for one vehicle: its bytes and what it lists.
+// A texture dictionary read for one vehicle: its bytes, what it lists, and
+// the first texture of each name (lower case), as the game's search finds it.
 struct Dictionary {
     std::string bytes;
     std::vector<NativeTexture> textures;
+    std::unordered_map<std::string, std::size_t> byName;
 };
 
 Dictionary dictionaryOf(std::string bytes) {
@@ -39,8 +54,55 @@ Dictionary dictionaryOf(std::string bytes) {
     if (std::optional<std::vector<NativeTexture>> listed = listTextures(dictionary.bytes)) {
         dictionary.textures = std::move(*listed);
     }
+    for (std::size_t i = 0; i < dictionary.textures.size(); ++i) {
+        dictionary.byName.emplace(lowerCase(dictionary.textures[i].name), i);
+    }
     return dictionary;
 }
+
+// The files a level file's list names, each once however often and however
+// spelt it is named (without case, either slash), at most kMaxNamedFiles.
+std::vector<std::string> distinctFiles(const std::vector<std::string>& named) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (const std::string& file : named) {
+        if (files.size() == kMaxNamedFiles) {
+            break;
+        }
+        std::string key = lowerCase(file);
+        std::replace(key.begin(), key.end(), '/', '\\');
+        if (seen.insert(std::move(key)).second) {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+// Reads files below a game folder within one budget of bytes, each file once
+// however it is named: a file larger than what is left is not read at all.
+class BudgetedReads {
+  public:
+    BudgetedReads(std::string_view gameFolder, std::uint64_t budget)
+        : m_gameFolder(gameFolder), m_left(budget) {}
+
+    std::optional<std::string> read(std::string_view relative, std::uint64_t cap) {
+        const std::optional<std::string> path = findGameFile(m_gameFolder, relative);
+        if (!path || !m_read.insert(*path).second) {
+            return std::nullopt;
+        }
+        ReadBytes read = readWholeFile(*path, std::min(cap, m_left));
+        if (read.fault != ReadFault::None) {
+            return std::nullopt;
+        }
+        m_left -= read.bytes.size();
+        return std::move(read.bytes);
+    }
+
+  private:
+    std::string m_gameFolder;
+    std::uint64_t m_left;
+    std::set<std::string> m_read;  // the joined paths found
+};
 
 }  // namespace
 
@@ -55,7 +117,7 @@ struct VehicleLoader::State {
 
     void readIndex();
     std::optional<std::string> archived(std::string_view name) const;
-    const ClumpGeometry* wheelOf(const VehicleDefinition& vehicle,
+    const ClumpGeometry* wheelOf(const VehicleDefinition& vehicle, BudgetedReads& reads,
                                  std::optional<Clump>& holder) const;
 };
 
@@ -105,9 +167,13 @@ void VehicleLoader::State::readIndex() {
     if (shared.itemFiles.empty()) {
         shared.itemFiles.emplace_back("data\\default.ide");
     }
+    shared.itemFiles = distinctFiles(shared.itemFiles);
+    shared.textureFiles = distinctFiles(shared.textureFiles);
+    shared.modelFiles = distinctFiles(shared.modelFiles);
+    BudgetedReads reads(gameFolder, kMaxItemBytes);
     for (const std::string& file : shared.itemFiles) {
-        if (const std::optional<std::string> path = findGameFile(gameFolder, file)) {
-            definitions.read(readWholeFile(*path, kMaxTextBytes).bytes);
+        if (const std::optional<std::string> bytes = reads.read(file, kMaxTextBytes)) {
+            definitions.read(*bytes);
         }
     }
     definitions.keepOnlyWheels();
@@ -126,6 +192,7 @@ std::optional<std::string> VehicleLoader::State::archived(std::string_view name)
 }
 
 const ClumpGeometry* VehicleLoader::State::wheelOf(const VehicleDefinition& vehicle,
+                                                   BudgetedReads& reads,
                                                    std::optional<Clump>& holder) const {
     const ObjectDefinition* object = definitions.object(vehicle.wheelId);
     if (object == nullptr) {
@@ -147,8 +214,8 @@ const ClumpGeometry* VehicleLoader::State::wheelOf(const VehicleDefinition& vehi
         return false;
     };
     for (const std::string& file : files) {
-        const std::optional<std::string> path = findGameFile(gameFolder, file);
-        if (path && take(readWholeFile(*path, kMaxModelBytes).bytes)) {
+        if (const std::optional<std::string> bytes = reads.read(file, kMaxModelBytes);
+            bytes && take(*bytes)) {
             return findWheel(*holder, object->model);
         }
     }
@@ -202,9 +269,10 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     if (std::optional<std::string> own = state.archived(definition->textures + ".txd")) {
         dictionaries.push_back(dictionaryOf(std::move(*own)));
     }
+    BudgetedReads sharedReads(state.gameFolder, kMaxSharedBytes);
     for (const std::string& file : state.shared.textureFiles) {
-        if (const std::optional<std::string> path = findGameFile(state.gameFolder, file)) {
-            dictionaries.push_back(dictionaryOf(readWholeFile(*path, kMaxModelBytes).bytes));
+        if (std::optional<std::string> bytes = sharedReads.read(file, kMaxModelBytes)) {
+            dictionaries.push_back(dictionaryOf(std::move(*bytes)));
         }
     }
     std::map<std::string, int> found;
@@ -218,21 +286,24 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
         }
         int index = -1;
         for (const Dictionary& dictionary : dictionaries) {
-            for (const NativeTexture& texture : dictionary.textures) {
-                if (!sameNameAnyCase(texture.name, name)) {
-                    continue;
-                }
-                std::optional<Texture> decoded = decodeTexture(texture);
-                if (decoded && decoded->pixels.size() <= pixelsLeft) {
-                    pixelsLeft -= decoded->pixels.size();
-                    index = static_cast<int>(vehicle.textures.size());
-                    vehicle.textures.push_back(std::move(*decoded));
-                }
-                break;
+            const auto at = dictionary.byName.find(key);
+            if (at == dictionary.byName.end()) {
+                continue;
             }
-            if (index >= 0) {
-                break;
+            // The first dictionary that has the name decides, as in the game.
+            const NativeTexture& texture = dictionary.textures[at->second];
+            const std::size_t claimed =
+                static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+            std::optional<Texture> decoded;
+            if (claimed <= pixelsLeft) {
+                decoded = decodeTexture(texture);
             }
+            if (decoded && decoded->pixels.size() <= pixelsLeft) {
+                pixelsLeft -= decoded->pixels.size();
+                index = static_cast<int>(vehicle.textures.size());
+                vehicle.textures.push_back(std::move(*decoded));
+            }
+            break;
         }
         found.emplace(key, index);
         return index;
@@ -241,15 +312,24 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     std::optional<Clump> wheelClump;
     Wheel wheel;
     if (definition->kind == "car" && definition->wheelId >= 0) {
-        wheel.geometry = state.wheelOf(*definition, wheelClump);
+        wheel.geometry = state.wheelOf(*definition, sharedReads, wheelClump);
         wheel.scale = definition->wheelScale;
     }
-    Vehicle vehicle = assembleVehicle(*read.clump, definition->kind, wheel, findTexture);
-    if (vehicle.meshes.empty()) {
-        result.whyNot = kBadModel;
+    std::optional<Vehicle> vehicle =
+        assembleVehicle(*read.clump, definition->kind, wheel, findTexture);
+    if (!vehicle) {
+        result.whyNot = kTooBig;
         return result;
     }
-    vehicle.name = definition->model;
+    // A picture of nothing would say nothing: every part hidden, damaged or
+    // low-detail, or placed out of all reach.
+    const bool anyTriangle = std::any_of(vehicle->meshes.begin(), vehicle->meshes.end(),
+                                         [](const Mesh& mesh) { return !mesh.triangles.empty(); });
+    if (!anyTriangle) {
+        result.whyNot = kNothingShown;
+        return result;
+    }
+    vehicle->name = definition->model;
     result.vehicle = std::move(vehicle);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "vehicle_parts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -180,49 +181,54 @@ const ClumpGeometry* findWheel(const Clump& clump, std::string_view wheelName) {
     return nullptr;
 }
 
-Vehicle assembleVehicle(const Clump& clump, std::string_view kind, const Wheel& wheel,
-                        const TextureFinder& findTexture) {
+std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind,
+                                       const Wheel& wheel, const TextureFinder& findTexture,
+                                       const PictureBudget& budget) {
     const std::size_t count = clump.frames.size();
-    // Each frame's place in the vehicle. Parents that go round in a circle
-    // are followed no further than there are frames.
+    // Each frame's place in the vehicle, and the outermost gathering dummy at
+    // or above it, in one pass: a parent comes before its children. A parent
+    // that does not (never from the reader) is taken for none.
     std::vector<Transform> world(count);
     std::vector<int> gatheredAt(count, -1);
     for (std::size_t i = 0; i < count; ++i) {
-        Transform place = Transform::of(clump.frames[i].placement);
-        int parent = clump.frames[i].parent;
-        for (std::size_t steps = 0; parent >= 0 && steps < count; ++steps) {
-            const auto at = static_cast<std::size_t>(parent);
-            place = Transform::of(clump.frames[at].placement).after(place);
-            parent = clump.frames[at].parent;
-        }
-        world[i] = place;
-    }
-    // The outermost gathering dummy above each frame.
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = i;
-        for (std::size_t steps = 0; steps <= count; ++steps) {
-            if (gathersItsParts(kind, clump.frames[at].name)) {
-                gatheredAt[i] = static_cast<int>(at);
-            }
-            const int parent = clump.frames[at].parent;
-            if (parent < 0) {
-                break;
-            }
-            at = static_cast<std::size_t>(parent);
+        const ClumpFrame& frame = clump.frames[i];
+        const Transform local = Transform::of(frame.placement);
+        const bool hasParent = frame.parent >= 0 && static_cast<std::size_t>(frame.parent) < i;
+        const auto parent = static_cast<std::size_t>(hasParent ? frame.parent : 0);
+        world[i] = hasParent ? world[parent].after(local) : local;
+        if (hasParent && gatheredAt[parent] >= 0) {
+            gatheredAt[i] = gatheredAt[parent];
+        } else if (gathersItsParts(kind, frame.name)) {
+            gatheredAt[i] = static_cast<int>(i);
         }
     }
 
     Vehicle vehicle;
+    std::size_t vertices = 0;
+    std::size_t triangles = 0;
+    std::size_t materials = 0;
+    // Whether one more part of that geometry stays within the budget, counted
+    // before anything of it is made.
+    const auto affords = [&](const ClumpGeometry& geometry) {
+        vertices += geometry.vertices.size();
+        triangles += geometry.triangles.size();
+        materials += geometry.materials.size();
+        return vertices <= budget.vertices && triangles <= budget.triangles &&
+               materials <= budget.materials;
+    };
     for (const ClumpAtomic& atomic : clump.atomics) {
         const auto frame = static_cast<std::size_t>(atomic.frame);
         const std::string& name = clump.frames[frame].name;
         if (!drawnUpClose(kind, name)) {
             continue;
         }
+        const ClumpGeometry& geometry = clump.geometries[static_cast<std::size_t>(atomic.geometry)];
+        if (!affords(geometry)) {
+            return std::nullopt;
+        }
         const std::size_t placedBy =
             gatheredAt[frame] >= 0 ? static_cast<std::size_t>(gatheredAt[frame]) : frame;
-        addMesh(clump.geometries[static_cast<std::size_t>(atomic.geometry)], world[placedBy], name,
-                findTexture, vehicle);
+        addMesh(geometry, world[placedBy], name, findTexture, vehicle);
     }
 
     if (kind == "car" && wheel.geometry != nullptr) {
@@ -264,12 +270,64 @@ Vehicle assembleVehicle(const Clump& clump, std::string_view kind, const Wheel& 
                        frame.placement.pos[0],
                        frame.placement.pos[1],
                        frame.placement.pos[2]};
-            const Transform parent =
-                frame.parent >= 0 ? world[static_cast<std::size_t>(frame.parent)] : Transform{};
+            const Transform parent = frame.parent >= 0 && static_cast<std::size_t>(frame.parent) < i
+                                         ? world[static_cast<std::size_t>(frame.parent)]
+                                         : Transform{};
+            if (!affords(*wheel.geometry)) {
+                return std::nullopt;
+            }
             addMesh(*wheel.geometry, parent.after(local), frame.name, findTexture, vehicle);
         }
     }
+    if (coverageOf(vehicle) > budget.coverage) {
+        return std::nullopt;
+    }
     return vehicle;
+}
+
+double coverageOf(const Vehicle& vehicle) {
+    std::array<float, 3> low{};
+    std::array<float, 3> high{};
+    bool any = false;
+    for (const Mesh& mesh : vehicle.meshes) {
+        for (const Vertex& v : mesh.vertices) {
+            const std::array<float, 3> p{v.x, v.y, v.z};
+            for (std::size_t k = 0; k < 3; ++k) {
+                low[k] = any ? std::min(low[k], p[k]) : p[k];
+                high[k] = any ? std::max(high[k], p[k]) : p[k];
+            }
+            any = true;
+        }
+    }
+    double diagonal = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double side = static_cast<double>(high[k]) - low[k];
+        diagonal += side * side;
+    }
+    // A vehicle of one point covers nothing.
+    const double halfDiagonalSquared = diagonal / 4;
+    if (!(halfDiagonalSquared > 0) || !std::isfinite(halfDiagonalSquared)) {
+        return 0;
+    }
+    double sum = 0;
+    for (const Mesh& mesh : vehicle.meshes) {
+        const std::size_t size = mesh.vertices.size();
+        for (const Triangle& t : mesh.triangles) {
+            if (t.a >= size || t.b >= size || t.c >= size) {
+                continue;  // drawn as nothing
+            }
+            const Vertex& a = mesh.vertices[t.a];
+            const Vertex& b = mesh.vertices[t.b];
+            const Vertex& c = mesh.vertices[t.c];
+            const auto side = [](float p, float q, float r) {
+                return static_cast<double>(std::max({p, q, r})) - std::min({p, q, r});
+            };
+            const double extent =
+                std::max({side(a.x, b.x, c.x), side(a.y, b.y, c.y), side(a.z, b.z, c.z)});
+            sum += extent * extent / halfDiagonalSquared;
+        }
+    }
+    return sum;
 }
 
 }  // namespace model

@@ -5,7 +5,9 @@
 // wheels put at their dummies, the materials that carry the marker colours
 // marked for the vehicle's two colours.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "clump.h"
@@ -26,9 +28,30 @@ struct Wheel {
 // when it is first asked for; -1 when it is found nowhere.
 using TextureFinder = std::function<int(std::string_view name, Vehicle& vehicle)>;
 
+// What one vehicle's picture may cost at most. The cars of both games have a
+// few thousand triangles of a few dozen materials, each small beside the car;
+// these are far above that, and low enough that no vehicle within them takes
+// more than a second or so and a few hundred MB to draw.
+struct PictureBudget {
+    std::size_t vertices = std::size_t{1} << 18;
+    std::size_t triangles = std::size_t{1} << 18;
+    std::size_t materials = std::size_t{1} << 15;
+    // How much of the picture its triangles may cover, over and over: the sum
+    // over the triangles of (its extent / the vehicle's half-diagonal)^2, the
+    // extent its box's longest side. The samples the renderer visits grow with
+    // it; a car's body of small triangles comes to a few dozen.
+    double coverage = 1024;
+};
+
 // `kind` is the item definition's: car, boat, train, heli, plane, bike.
-Vehicle assembleVehicle(const Clump& clump, std::string_view kind, const Wheel& wheel,
-                        const TextureFinder& findTexture);
+// Nothing when the parts drawn would cost more than the budget; each atomic's
+// geometry is counted before any of it is copied.
+std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind,
+                                       const Wheel& wheel, const TextureFinder& findTexture,
+                                       const PictureBudget& budget = {});
+
+// The budget's coverage of a vehicle's triangles.
+double coverageOf(const Vehicle& vehicle);
 
 // The wheel of a wheel model's clump: its highest-detail atomic ("wheel_sport_l0"
 // in a file of several wheels, the first of that name).

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const model::Clump& clump = *read.clump;
     for (const model::ClumpFrame& frame : clump.frames) {
-        fuzz::check(frame.parent >= -1 && frame.parent < static_cast<int>(clump.frames.size()));
+        // Every parent before its child.
+        fuzz::check(frame.parent >= -1 &&
+                    frame.parent < static_cast<int>(&frame - clump.frames.data()));
     }
     for (const model::ClumpGeometry& geometry : clump.geometries) {
         for (const model::Triangle& t : geometry.triangles) {
@@ -27,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Its parts put together as a car's, its first geometry as its wheel.
     model::Wheel wheel;
     wheel.geometry = clump.geometries.empty() ? nullptr : &clump.geometries[0];
-    const model::Vehicle vehicle = model::assembleVehicle(
+    const std::optional<model::Vehicle> vehicle = model::assembleVehicle(
         clump, "car", wheel, [](std::string_view, model::Vehicle&) { return -1; });
-    for (const model::Mesh& mesh : vehicle.meshes) {
+    if (!vehicle) {
+        return 0;  // more than a picture may cost
+    }
+    for (const model::Mesh& mesh : vehicle->meshes) {
         for (const model::Vertex& v : mesh.vertices) {
             fuzz::check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
                         std::isfinite(v.nx));

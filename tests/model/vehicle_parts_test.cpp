@@ -28,8 +28,10 @@ TEST_P(PartsShown, AreThoseTheGameDrawsUndamagedUpClose) {
     }
     const model::ClumpResult read = model::readClump(mf::dff(clump));
     ASSERT_TRUE(read.clump);
-    const model::Vehicle vehicle = model::assembleVehicle(
+    const std::optional<model::Vehicle> assembled = model::assembleVehicle(
         *read.clump, GetParam().kind, {}, [](std::string_view, model::Vehicle&) { return -1; });
+    ASSERT_TRUE(assembled);
+    const model::Vehicle& vehicle = *assembled;
     std::set<std::string> parts;
     for (const model::Mesh& mesh : vehicle.meshes) {
         parts.insert(mesh.part);
@@ -58,8 +60,10 @@ TEST(PartsPlaced, BelowADoorDummyAtTheDummy) {
     clump.atomics = {{2, 0}, {3, 0}};
     const model::ClumpResult read = model::readClump(mf::dff(clump));
     ASSERT_TRUE(read.clump);
-    const model::Vehicle vehicle = model::assembleVehicle(
+    const std::optional<model::Vehicle> assembled = model::assembleVehicle(
         *read.clump, "car", {}, [](std::string_view, model::Vehicle&) { return -1; });
+    ASSERT_TRUE(assembled);
+    const model::Vehicle& vehicle = *assembled;
     ASSERT_EQ(vehicle.meshes.size(), 2U);
     auto centre = [](const model::Mesh& m) {
         float x = 0, y = 0, z = 0;

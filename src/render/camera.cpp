@@ -94,8 +94,10 @@ Camera cameraFor(const model::Vehicle& vehicle, const Bounds& bounds, float turn
     const Vec3 right = normalised(cross(forward, {0, 0, 1}));
     const Vec3 up = cross(right, forward);
 
-    // Turning the car by the angle is the camera's axes turned back by it.
-    const double turn = static_cast<double>(turnDegrees) * kPi / 180;
+    // Turning the car by the angle is the camera's axes turned back by it. A
+    // positive turn is clockwise seen from above, which takes the near side to
+    // the left from this camera: Rz of minus the angle.
+    const double turn = -static_cast<double>(turnDegrees) * kPi / 180;
     const double c = std::cos(turn);
     const double s = std::sin(turn);
     Camera camera;

@@ -26,7 +26,8 @@ struct Rgb {
 
 struct View {
     // Degrees the car is turned about its upright axis from the three-quarter
-    // view from the front; the drag and the arrow keys change it.
+    // view from the front, clockwise seen from above: the near side goes to the
+    // left as the turn grows. The drag and the arrow keys change it.
     float turn = 0.0F;
     Rgb background{255, 255, 255};
 };

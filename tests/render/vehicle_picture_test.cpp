@@ -191,6 +191,38 @@ TEST(VehiclePicture, TurningShowsOtherFaces) {
     EXPECT_EQ(draw(markerCube(), -180).pixels, back.pixels);
 }
 
+// A positive turn is clockwise seen from above: the near side goes left, as
+// the paint shop's drag to the left and its left arrow expect. Seen from the
+// front and the car's right, a quarter turn clockwise brings its front and
+// its left side into view, one back its right side and its back.
+TEST(VehiclePicture, TurnsClockwiseSeenFromAbove) {
+    const Image clockwise = draw(markerCube(), 90);
+    EXPECT_GT(countHue(clockwise, kPrimary), share(clockwise, 3));
+    EXPECT_EQ(countHue(clockwise, kSecondary), 0);
+    EXPECT_EQ(countHue(clockwise, rgbOf(kGreen)), 0);
+
+    const Image back = draw(markerCube(), -90);
+    EXPECT_GT(countHue(back, kSecondary), share(back, 3));
+    EXPECT_GT(countHue(back, rgbOf(kGreen)), share(back, 3));
+    EXPECT_EQ(countHue(back, kPrimary), 0);
+
+    // A little turn: the front, on the right of the picture, moves left.
+    const auto frontAt = [](const Image& image) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (sameHue(at(image, x, y), kPrimary)) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        return sum / std::max(count, 1);
+    };
+    EXPECT_LT(frontAt(draw(markerCube(), 10)) + 3, frontAt(draw(markerCube(), 0)));
+}
+
 class FramedAtEveryTurn : public ::testing::TestWithParam<int> {};
 
 TEST_P(FramedAtEveryTurn, LeavesTheBackgroundRoundTheCar) {
@@ -378,6 +410,29 @@ INSTANTIATE_TEST_SUITE_P(Alphas, Glass,
                          ::testing::Values(GlassCase{"Clear", 0}, GlassCase{"Tinted", 128},
                                            GlassCase{"Opaque", 255}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two panes of glass, one behind the other: the nearer is seen over the
+// farther, whatever order the model gives them in.
+class GlassBehindGlass : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GlassBehindGlass, ShowsTheNearerOverTheFarther) {
+    model::Mesh nearPane;
+    nearPane.materials.push_back(own(0x99E02020));
+    addQuad(nearPane, {{{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 1, 0}, 0);
+    model::Mesh farPane;
+    farPane.materials.push_back(own(0x992020E0));
+    addQuad(farPane, {{{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}}, {0, 1, 0}, 0);
+    model::Vehicle vehicle;
+    vehicle.meshes = GetParam() ? std::vector{nearPane, farPane} : std::vector{farPane, nearPane};
+    const Rgb seen = centre(draw(vehicle));
+    // Near over far: about 0.6 of the red and 0.24 of the blue; far over near
+    // would give the reverse.
+    EXPECT_GT(seen.r, seen.b + 40) << int{seen.r} << "," << int{seen.g} << "," << int{seen.b};
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GlassBehindGlass, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "NearFirst" : "FarFirst");
+});
 
 class SharedEdges : public ::testing::TestWithParam<std::uint8_t> {};
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace mf = test::model_files;
@@ -120,6 +122,62 @@ TEST_P(ClumpRefusals, RefusesWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(, ClumpRefusals, ::testing::ValuesIn(badClumps()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every index a clump holds, at the edge of what it indexes: the last one
+// taken, the one past it refused.
+struct IndexCase {
+    const char* name;
+    std::function<void(mf::Clump&)> change;
+    bool taken;
+};
+
+// Three frames in a chain, two geometries of three materials, an atomic on
+// each of the last two frames.
+mf::Clump threeFrames() {
+    mf::Clump clump;
+    clump.frames = {{"root", -1}, {"a_hi", 0}, {"b_hi", 1}};
+    clump.geometries = {mf::cube(1, {}, {}, {}), mf::cube(1, {}, {}, {})};
+    clump.atomics = {{1, 0}, {2, 1}};
+    return clump;
+}
+
+class ClumpIndices : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(ClumpIndices, TakeTheLastAndRefuseThePastIt) {
+    mf::Clump clump = threeFrames();
+    GetParam().change(clump);
+    const model::ClumpResult read = model::readClump(mf::dff(clump));
+    EXPECT_EQ(read.clump.has_value(), GetParam().taken);
+    EXPECT_EQ(read.error, GetParam().taken ? model::ClumpError::None : model::ClumpError::Damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ClumpIndices,
+    ::testing::Values(
+        // A parent comes before its child.
+        IndexCase{"ParentJustBefore", [](mf::Clump& c) { c.frames[2].parent = 1; }, true},
+        IndexCase{"ParentItself", [](mf::Clump& c) { c.frames[2].parent = 2; }, false},
+        IndexCase{"ParentAfter", [](mf::Clump& c) { c.frames[1].parent = 2; }, false},
+        IndexCase{"ParentPastTheFrames", [](mf::Clump& c) { c.frames[2].parent = 3; }, false},
+        IndexCase{"ParentBelowNone", [](mf::Clump& c) { c.frames[2].parent = -2; }, false},
+        IndexCase{"MaterialSameAsTheOneBefore",
+                  [](mf::Clump& c) { c.geometries[0].materials[2].sameAs = 1; }, true},
+        IndexCase{"MaterialSameAsItself",
+                  [](mf::Clump& c) { c.geometries[0].materials[2].sameAs = 2; }, false},
+        IndexCase{"TriangleOfTheLastMaterial",
+                  [](mf::Clump& c) { c.geometries[0].triangles[0][3] = 2; }, true},
+        IndexCase{"TriangleOfAMaterialPastThem",
+                  [](mf::Clump& c) { c.geometries[0].triangles[0][3] = 3; }, false},
+        IndexCase{"TriangleOfTheLastVertex",
+                  [](mf::Clump& c) { c.geometries[1].triangles[0][1] = 23; }, true},
+        IndexCase{"TriangleOfAVertexPastThem",
+                  [](mf::Clump& c) { c.geometries[1].triangles[0][1] = 24; }, false},
+        IndexCase{"AtomicOfTheLastFrame", [](mf::Clump& c) { c.atomics[0].frame = 2; }, true},
+        IndexCase{"AtomicOfAFramePastThem", [](mf::Clump& c) { c.atomics[0].frame = 3; }, false},
+        IndexCase{"AtomicOfTheLastGeometry", [](mf::Clump& c) { c.atomics[0].geometry = 1; }, true},
+        IndexCase{"AtomicOfAGeometryPastThem", [](mf::Clump& c) { c.atomics[0].geometry = 2; },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ClumpCutOff, EveryShorterFileIsRefusedOrReadWithinItsBytes) {
     const std::string good = mf::dff(mf::sampleCar());
     for (std::size_t size = 0; size < good.size(); ++size) {
@@ -170,6 +228,36 @@ std::vector<TextureCase> textureCases() {
     palette8.replace(0, 8, std::string("\x10\x20\x30\xFF\xFF\x00\x00\x80", 8));
     std::string palette4(32 * 4, '\0');
     palette4.replace(4, 4, std::string("\x01\x02\x03\xFF", 4));
+    std::string packed4 = palette4;
+    packed4.replace(8, 8, std::string("\x10\x20\x30\xFF\xAA\xBB\xCC\x80", 8));
+    // Equal end colours (red): three colours and transparent, as when c0 < c1.
+    const std::string dxt1Equal = u16s({0xF800, 0xF800}) + put32(0b11'10'01'00);
+    // Direct3D 9 names the compression by FourCC, and its alpha by a flag.
+    const auto direct3d9 = [](mf::Texture t, int flags) {
+        t.platform = 9;
+        t.alphaOrFourCc = 0x31545844;  // "DXT1"
+        t.compression = flags;
+        return t;
+    };
+    // DXT5: codes 0 to 7 in the first eight pixels over a white block.
+    const auto dxt5 = [](std::uint32_t a0, std::uint32_t a1) {
+        std::uint64_t bits = 0;
+        for (std::uint64_t i = 0; i < 8; ++i) {
+            bits |= i << (3 * i);
+        }
+        std::string block{static_cast<char>(a0), static_cast<char>(a1)};
+        for (int k = 0; k < 6; ++k) {
+            block += static_cast<char>((bits >> (8 * k)) & 0xFF);
+        }
+        return block + u16s({0xFFFF, 0xFFFF}) + put32(0);
+    };
+    const auto alphas = [](std::initializer_list<std::uint32_t> values) {
+        std::vector<std::uint32_t> pixels;
+        for (std::uint32_t a : values) {
+            pixels.push_back((a << 24) | 0xFFFFFFU);
+        }
+        return pixels;
+    };
     return {
         {"Argb8888",
          raw(0x0500, 32, 2, 1, put32(0x80112233) + put32(0xFF445566), 1),
@@ -196,6 +284,36 @@ std::vector<TextureCase> textureCases() {
         {"Dxt3",
          raw(0x0300, 16, 2, 1, u16s({0x00F0, 0, 0, 0}) + dxt1Four, 1, 3),
          {0x00FF0000, 0xFF0000FF}},
+        {"Dxt1EqualEnds",
+         raw(0x0100, 16, 4, 1, dxt1Equal, 1, 1),
+         {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0x00000000}},
+        {"Dxt1EqualEndsWithoutAlpha",
+         raw(0x0200, 16, 4, 1, dxt1Equal, 0, 1),
+         {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFF000000}},
+        {"Direct3D9Dxt1WithoutAlpha",
+         direct3d9(raw(0x0200, 16, 4, 1, dxt1Alpha), 8),
+         {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0xFF000000}},
+        {"Direct3D9Dxt1WithAlpha",
+         direct3d9(raw(0x0100, 16, 4, 1, dxt1Alpha), 8 | 1),
+         {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000}},
+        {"Dxt5EightAlphas", raw(0x0300, 16, 4, 2, dxt5(200, 60), 1, 5),
+         alphas({200, 60, 180, 160, 140, 120, 100, 80})},
+        {"Dxt5SixAlphasAndBothEnds", raw(0x0300, 16, 4, 2, dxt5(60, 200), 1, 5),
+         alphas({60, 200, 88, 116, 144, 172, 0, 255})},
+        // Two indices a byte, the first in the low half.
+        {"Palette4Packed",
+         raw(0x4000 | 0x0500, 4, 4, 1, std::string("\x21\x03", 2), 1, 0, packed4),
+         {0xFF010203, 0xFF102030, 0x80AABBCC, 0x00000000}},
+        {"Palette4PackedDirect3D9",
+         [&] {
+             mf::Texture t = raw(0x4000 | 0x0500, 4, 4, 1, std::string("\x21\x03", 2), 1, 0,
+                                 packed4.substr(0, 16 * 4));
+             t.platform = 9;
+             t.alphaOrFourCc = 0;
+             t.compression = 1;  // has alpha
+             return t;
+         }(),
+         {0xFF010203, 0xFF102030, 0x80AABBCC, 0x00000000}},
     };
 }
 
@@ -283,6 +401,27 @@ TEST(ArchiveIndex, FindsNamesWithoutCaseAndTheFirstOfTwo) {
     EXPECT_EQ(index.find("c.dff"), nullptr);
 }
 
+// A name that is not there is not the entry after where it would stand: the
+// wrong car would be drawn.
+class AbsentNames : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AbsentNames, FindNothing) {
+    const auto [img, dir] = mf::archive(
+        {{"banshee.dff", "b"}, {"cheetah.dff", "c"}, {"cheetah.txd", "t"}, {"infernus.dff", "i"}});
+    const model::ArchiveIndex index = model::ArchiveIndex::parse(dir);
+    ASSERT_NE(index.find("cheetah.dff"), nullptr);
+    EXPECT_EQ(index.find(GetParam()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AbsentNames,
+                         ::testing::Values("aaa.dff", "banshee.dfe", "cheetah", "cheetah.dfa",
+                                           "cheetah.tx", "hotring.dff", "zebra.dff", ""),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name.empty() ? std::string("Empty") : name;
+                         });
+
 TEST(ArchiveIndex, TakesANameFillingItsWholeField) {
     const std::string name(24, 'n');
     const model::ArchiveIndex index = model::ArchiveIndex::parse(put32(1) + put32(2) + name);
@@ -337,6 +476,17 @@ TEST(ItemDefinitions, LaterLineForAnIdReplacesTheEarlier) {
     EXPECT_EQ(definitions.vehicle("old"), nullptr);
     ASSERT_NE(definitions.vehicle("new"), nullptr);
     EXPECT_EQ(definitions.vehicle("new")->wheelId, -1);  // a boat rolls on none
+}
+
+TEST(ItemDefinitions, TakeOnlyIdsTheGameCanHold) {
+    model::ItemDefinitions definitions;
+    definitions.read(
+        "cars\n0, first, a, car\n65535, last, a, car\n65536, past, a, car\n-1, below, a, "
+        "car\nend\n");
+    EXPECT_NE(definitions.vehicle("first"), nullptr);
+    EXPECT_NE(definitions.vehicle("last"), nullptr);
+    EXPECT_EQ(definitions.vehicle("past"), nullptr);
+    EXPECT_EQ(definitions.vehicle("below"), nullptr);
 }
 
 TEST(LevelFile, ListsItemFilesTexturesAndModelsUntilExit) {

@@ -170,6 +170,50 @@ void carModel(std::vector<mf::GameFile>& files, std::string model) {
     replace(files, "models/gta3.dir", dir);
 }
 
+// A car of `atomics` parts that all hang the one geometry.
+std::string sharedGeometry(int atomics, mf::Geometry geometry) {
+    mf::Clump car;
+    car.frames = {{"car", -1}};
+    car.geometries = {std::move(geometry)};
+    for (int i = 0; i < atomics; ++i) {
+        car.frames.push_back({"part_hi", 0, {0, static_cast<float>(i), 0}});
+        car.atomics.push_back({i + 1, 0});
+    }
+    return mf::dff(car);
+}
+
+// `triangles` triangles of a millimetre in a box of metres.
+mf::Geometry smallTriangles(std::size_t triangles) {
+    mf::Geometry g;
+    g.positions = {{0, 0, 0}, {0.001F, 0, 0}, {0, 0, 0.001F}, {-2, -2, -1}, {2, 2, 1}};
+    g.triangles.assign(triangles, {0, 1, 2, 0});
+    g.materials = {{}};
+    return g;
+}
+
+// So many vertices, one small triangle among them.
+mf::Geometry manyVertices(std::size_t vertices) {
+    mf::Geometry g = smallTriangles(1);
+    g.positions.resize(vertices, {1, 1, 1});
+    return g;
+}
+
+// Triangles as large as the car, one behind another.
+mf::Geometry wideTriangles(int triangles) {
+    mf::Geometry g;
+    g.materials = {{}};
+    for (int i = 0; i < triangles; ++i) {
+        const float y = static_cast<float>(i) * 0.001F;
+        const auto at = static_cast<std::uint16_t>(g.positions.size());
+        g.positions.push_back({-1, y, -1});
+        g.positions.push_back({1, y, -1});
+        g.positions.push_back({0, y, 1});
+        g.triangles.push_back(
+            {at, static_cast<std::uint16_t>(at + 1), static_cast<std::uint16_t>(at + 2), 0});
+    }
+    return g;
+}
+
 class VehicleMissing : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(VehicleMissing, SaysWhyForThePane) {
@@ -228,6 +272,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "testcar", ""},
         MissingCase{"NoWheelFile", [](auto& f) { drop(f, "models/generic/wheels.dff"); }, "testcar",
                     ""},
+        MissingCase{"EveryPartHidden",
+                    [](auto& f) {
+                        mf::Clump car;
+                        car.frames = {{"car", -1},
+                                      {"chassis_vlo", 0},
+                                      {"bonnet_hi_dam", 0},
+                                      {"extra1", 0},
+                                      {"boot_lo", 0}};
+                        car.geometries = {mf::cube(1, {}, {}, {})};
+                        car.atomics = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};
+                        carModel(f, mf::dff(car));
+                    },
+                    "testcar", "В модели этой машины не видно ни одной детали"},
+        MissingCase{"PartsWithoutTriangles",
+                    [](auto& f) { carModel(f, sharedGeometry(3, smallTriangles(0))); }, "testcar",
+                    "В модели этой машины не видно ни одной детали"},
+        // What a picture may cost: the parts' vertices, triangles and
+        // materials counted as each atomic copies its geometry, and how often
+        // its triangles cover the picture.
+        MissingCase{"AsManyTrianglesAsAPictureTakes",
+                    [](auto& f) { carModel(f, sharedGeometry(4, smallTriangles(65536))); },
+                    "testcar", ""},
+        MissingCase{"MoreTrianglesThanAPictureTakes",
+                    [](auto& f) { carModel(f, sharedGeometry(4, smallTriangles(65537))); },
+                    "testcar", "Модель этой машины слишком велика, чтобы я её нарисовал"},
+        MissingCase{"AsManyVerticesAsAPictureTakes",
+                    [](auto& f) { carModel(f, sharedGeometry(4, manyVertices(65536))); }, "testcar",
+                    ""},
+        MissingCase{"MoreVerticesThanAPictureTakes",
+                    [](auto& f) { carModel(f, sharedGeometry(5, manyVertices(52429))); }, "testcar",
+                    "Модель этой машины слишком велика, чтобы я её нарисовал"},
+        MissingCase{"ThousandsOfAtomicsOfOneGeometry",
+                    [](auto& f) { carModel(f, sharedGeometry(3000, manyVertices(20000))); },
+                    "testcar", "Модель этой машины слишком велика, чтобы я её нарисовал"},
+        MissingCase{"MoreMaterialsThanAPictureTakes",
+                    [](auto& f) {
+                        mf::Geometry g = smallTriangles(1);
+                        g.materials.resize(16385, {});
+                        carModel(f, sharedGeometry(2, g));
+                    },
+                    "testcar", "Модель этой машины слишком велика, чтобы я её нарисовал"},
+        MissingCase{"AFewTrianglesAsLargeAsTheCar",
+                    [](auto& f) { carModel(f, sharedGeometry(1, wideTriangles(100))); }, "testcar",
+                    ""},
+        MissingCase{"TrianglesAsLargeAsTheCarOverAndOver",
+                    [](auto& f) { carModel(f, sharedGeometry(1, wideTriangles(2000))); }, "testcar",
+                    "Модель этой машины слишком велика, чтобы я её нарисовал"},
         MissingCase{"DictionaryDamaged",
                     [](auto& f) { replace(f, "models/generic/vehicle.txd", "\x16\0\0\0\xFF\xFF"); },
                     "testcar", ""}),
@@ -258,6 +349,50 @@ TEST(VehicleLoader, WithoutTexturesKeepsTheMaterialsOwnColours) {
     EXPECT_EQ(chassis->materials[2].colour, 0xFF808080U);
     // The wheels come from their own file, still there.
     EXPECT_NE(mesh(*loaded.vehicle, "wheel_lf_dummy"), nullptr);
+}
+
+TEST(VehicleLoader, DecodesTexturesOnlyWithinTheirBudget) {
+    // Five textures of 2048 x 2048, each named by a material: four are as
+    // many pixels as one vehicle's textures may take, the fifth is left out.
+    mf::Clump car;
+    car.frames = {{"car", -1}, {"body_hi", 0}};
+    mf::Geometry g = mf::cube(1, {}, {}, {});
+    g.materials.clear();
+    std::vector<mf::Texture> textures;
+    for (int i = 0; i < 5; ++i) {
+        mf::Texture t;
+        t.name = "big";
+        t.name += std::to_string(i);
+        t.rasterFormat = 0x0200;
+        t.depth = 16;
+        t.compression = 1;
+        t.width = t.height = 2048;
+        t.levels = {std::string(2048 * 2048 / 2, '\0')};
+        textures.push_back(t);
+        g.materials.push_back({0xFFFFFFFF, t.name});
+    }
+    for (std::size_t i = 0; i < g.triangles.size(); ++i) {
+        g.triangles[i][3] = static_cast<std::uint16_t>(i % 5);
+    }
+    car.geometries = {g};
+    car.atomics = {{1, 0}};
+    test::TempFolder game;
+    std::vector<mf::GameFile> files = mf::sampleGame();
+    const auto [img, dir] =
+        mf::archive({{"testcar.dff", mf::dff(car)}, {"testcar.txd", mf::txd(textures)}});
+    replace(files, "models/gta3.img", img);
+    replace(files, "models/gta3.dir", dir);
+    writeGame(game.path(), files);
+    const model::LoadedVehicle loaded = model::VehicleLoader(game.text()).load("testcar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Mesh* body = mesh(*loaded.vehicle, "body_hi");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->materials.size(), 5U);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(body->materials[i].texture, 0) << i;
+    }
+    EXPECT_EQ(body->materials[4].texture, -1);
+    EXPECT_EQ(loaded.vehicle->textures.size(), 4U);
 }
 
 #ifdef __linux__

@@ -120,12 +120,14 @@ std::string geometry(const Geometry& g, std::uint32_t id) {
     }
     std::string list;
     put32(list, static_cast<std::uint32_t>(g.materials.size()));
-    for (std::size_t i = 0; i < g.materials.size(); ++i) {
-        put32(list, 0xFFFFFFFF);
+    for (const Material& m : g.materials) {
+        put32(list, static_cast<std::uint32_t>(m.sameAs));
     }
     std::string materials = structOf(list, id);
     for (const Material& m : g.materials) {
-        materials += material(m, id);
+        if (m.sameAs < 0) {
+            materials += material(m, id);
+        }
     }
     // A bin mesh as the games' files carry one, to be skipped.
     std::string binMesh;

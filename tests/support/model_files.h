@@ -25,6 +25,7 @@ std::string chunk(std::uint32_t type, std::string_view body, std::uint32_t libra
 struct Material {
     std::uint32_t rgba = 0xFFFFFFFF;  // red in the high byte: 0xRRGGBBAA
     std::string texture;              // empty for none
+    int sameAs = -1;                  // an earlier material of the list it is, written as no chunk
 };
 
 struct Geometry {

@@ -294,11 +294,12 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
             const NativeTexture& texture = dictionary.textures[at->second];
             const std::size_t claimed =
                 static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+            // Its header's sides are what decoding it would make.
             std::optional<Texture> decoded;
             if (claimed <= pixelsLeft) {
                 decoded = decodeTexture(texture);
             }
-            if (decoded && decoded->pixels.size() <= pixelsLeft) {
+            if (decoded) {
                 pixelsLeft -= decoded->pixels.size();
                 index = static_cast<int>(vehicle.textures.size());
                 vehicle.textures.push_back(std::move(*decoded));

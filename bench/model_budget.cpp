@@ -207,14 +207,9 @@ std::vector<Case> cases() {
              std::vector<mf::Texture> textures;
              g.materials.clear();
              for (int i = 0; i < 15; ++i) {
-                 mf::Texture t;
-                 t.name = std::to_string(i);
-                 t.name.insert(0, 1, 't');
-                 t.rasterFormat = 0x0200;
-                 t.depth = 16;
-                 t.compression = 1;
-                 t.width = t.height = 2048;
-                 t.levels = {std::string(2048 * 2048 / 2, '\x5A')};
+                 std::string name = std::to_string(i);
+                 name.insert(0, 1, 't');
+                 const mf::Texture t = mf::dxt1Texture(name, 2048);
                  textures.push_back(t);
                  g.materials.push_back({0xFFFFFFFF, t.name});
              }

@@ -360,14 +360,9 @@ TEST(VehicleLoader, DecodesTexturesOnlyWithinTheirBudget) {
     g.materials.clear();
     std::vector<mf::Texture> textures;
     for (int i = 0; i < 5; ++i) {
-        mf::Texture t;
-        t.name = "big";
-        t.name += std::to_string(i);
-        t.rasterFormat = 0x0200;
-        t.depth = 16;
-        t.compression = 1;
-        t.width = t.height = 2048;
-        t.levels = {std::string(2048 * 2048 / 2, '\0')};
+        std::string name = "big";
+        name += std::to_string(i);
+        const mf::Texture t = mf::dxt1Texture(name, 2048);
         textures.push_back(t);
         g.materials.push_back({0xFFFFFFFF, t.name});
     }

@@ -276,6 +276,19 @@ Texture plainTexture(std::string name, int width, int height, std::uint32_t argb
     return t;
 }
 
+Texture dxt1Texture(std::string name, int side) {
+    Texture t;
+    t.name = std::move(name);
+    t.rasterFormat = 0x0200;
+    t.depth = 16;
+    t.compression = 1;
+    t.width = t.height = side;
+    const auto blocks =
+        static_cast<std::size_t>((side + 3) / 4) * static_cast<std::size_t>((side + 3) / 4);
+    t.levels.push_back(std::string(blocks * 8, '\x5A'));
+    return t;
+}
+
 std::pair<std::string, std::string> archive(const std::vector<ArchiveFile>& files) {
     std::string img;
     std::string dir;

@@ -84,6 +84,8 @@ std::string txd(const std::vector<Texture>& textures, std::uint32_t libraryId = 
 
 // A 32-bit texture of one colour (0xAARRGGBB).
 Texture plainTexture(std::string name, int width, int height, std::uint32_t argb);
+// A square DXT1 texture of one level, every block the same.
+Texture dxt1Texture(std::string name, int side);
 
 struct ArchiveFile {
     std::string name;

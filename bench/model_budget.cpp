@@ -238,6 +238,18 @@ std::vector<Case> cases() {
              }
              return gameWithCar(mf::dff(car));
          }},
+        {"levelfile", "an 8 MB gta_vc.dat naming 400000 different item definitions files",
+         [] {
+             std::vector<mf::GameFile> files = mf::sampleGame();
+             std::string level;
+             for (int i = 0; level.size() < 8'000'000; ++i) {
+                 level += "IDE DATA\\MAPS\\";
+                 level += std::to_string(i);
+                 level += ".IDE\r\n";
+             }
+             replace(files, "data/gta_vc.dat", level);
+             return files;
+         }},
         // What the budgets let through at most.
         {"most-triangles", "2 atomics of 131072 triangles each: the most triangles taken",
          [] {

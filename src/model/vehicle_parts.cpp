@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "byte_reader.h"
@@ -216,18 +217,24 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
         return vertices <= budget.vertices && triangles <= budget.triangles &&
                materials <= budget.materials;
     };
+    // A geometry that two atomics put in the same place is drawn once: the
+    // second would add nothing to the picture but its cost.
+    std::set<std::pair<int, std::size_t>> placed;
     for (const ClumpAtomic& atomic : clump.atomics) {
         const auto frame = static_cast<std::size_t>(atomic.frame);
         const std::string& name = clump.frames[frame].name;
         if (!drawnUpClose(kind, name)) {
             continue;
         }
+        const std::size_t placedBy =
+            gatheredAt[frame] >= 0 ? static_cast<std::size_t>(gatheredAt[frame]) : frame;
+        if (!placed.emplace(atomic.geometry, placedBy).second) {
+            continue;
+        }
         const ClumpGeometry& geometry = clump.geometries[static_cast<std::size_t>(atomic.geometry)];
         if (!affords(geometry)) {
             return std::nullopt;
         }
-        const std::size_t placedBy =
-            gatheredAt[frame] >= 0 ? static_cast<std::size_t>(gatheredAt[frame]) : frame;
         addMesh(geometry, world[placedBy], name, findTexture, vehicle);
     }
 

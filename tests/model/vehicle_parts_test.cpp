@@ -80,3 +80,33 @@ TEST(PartsPlaced, BelowADoorDummyAtTheDummy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Atomics that hang one geometry in one place, as a model made to cost much
+// has them: drawn once, within the budget however many there are.
+TEST(PartsPlaced, OfOneGeometryInOnePlaceOnce) {
+    mf::Clump clump;
+    clump.frames = {
+        {"root", -1}, {"door_lf_dummy", 0, {-1, 0, 0}}, {"door_lf_hi_ok", 1}, {"body_hi", 0}};
+    clump.geometries = {mf::cube(1, {}, {}, {})};
+    for (int i = 0; i < 3000; ++i) {
+        clump.atomics.push_back({3, 0});
+        clump.atomics.push_back({2, 0});
+        clump.atomics.push_back({1, 0});  // gathered where the door's part is
+    }
+    const model::ClumpResult read = model::readClump(mf::dff(clump));
+    ASSERT_TRUE(read.clump);
+    model::PictureBudget budget;
+    budget.vertices = 3 * 24;
+    const std::optional<model::Vehicle> vehicle = model::assembleVehicle(
+        *read.clump, "car", {}, [](std::string_view, model::Vehicle&) { return -1; }, budget);
+    ASSERT_TRUE(vehicle);
+    std::multiset<std::string> parts;
+    for (const model::Mesh& mesh : vehicle->meshes) {
+        parts.insert(mesh.part);
+    }
+    EXPECT_EQ(parts, (std::multiset<std::string>{"body_hi", "door_lf_hi_ok"}));
+}
+
+}  // namespace

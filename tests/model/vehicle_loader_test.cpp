@@ -390,6 +390,43 @@ TEST(VehicleLoader, DecodesTexturesOnlyWithinTheirBudget) {
     EXPECT_EQ(loaded.vehicle->textures.size(), 4U);
 }
 
+// The item definitions are read within 16 MiB in all, each file once however
+// often and however spelt the level files name it.
+struct ItemBudgetCase {
+    const char* name;
+    const char* level;  // data\gta_vc.dat
+    const char* whyNot;
+};
+
+class ItemFilesRead : public ::testing::TestWithParam<ItemBudgetCase> {};
+
+TEST_P(ItemFilesRead, OnceEachWithinTheirBudget) {
+    // Three files of 6 MB; the last defines a car the archive has no model of.
+    std::string comments;
+    while (comments.size() < (6U << 20)) {
+        comments += "# " + std::string(250, '-') + "\n";
+    }
+    test::TempFolder game;
+    std::vector<mf::GameFile> files = mf::sampleGame();
+    files.push_back({"data/a.ide", comments});
+    files.push_back({"data/b.ide", comments});
+    files.push_back({"data/late.ide", "cars\n140, late, late, car\nend\n" + comments});
+    replace(files, "data/gta_vc.dat", GetParam().level);
+    writeGame(game.path(), files);
+    EXPECT_EQ(model::VehicleLoader(game.text()).load("late").whyNot, GetParam().whyNot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ItemFilesRead,
+    ::testing::Values(ItemBudgetCase{"OneFileNamedThrice",
+                                     "IDE DATA\\A.IDE\r\nIDE data/a.ide\r\nIDE Data\\A.ide\r\n"
+                                     "IDE DATA\\LATE.IDE\r\n",
+                                     "В models\\gta3.img нет модели этой машины"},
+                      ItemBudgetCase{"ThreeFilesPastTheBudget",
+                                     "IDE DATA\\A.IDE\r\nIDE DATA\\B.IDE\r\nIDE DATA\\LATE.IDE\r\n",
+                                     "В файлах игры нет описания этой машины"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 #ifdef __linux__
 // A pipe where a game file should be is never waited on: the loader goes on
 // as if the file were missing.

@@ -400,7 +400,7 @@ void форма_покраски::onPictureDrag(std::string_view /*control*/, in
         return;
     }
     // The car follows the mouse: dragged to the right, its near side goes
-    // right, which is a turn clockwise seen from above.
+    // right, which is a turn anticlockwise seen from above.
     TurnTo(m_dragTurn -
            360.0F * static_cast<float>(x - *m_dragFrom) / static_cast<float>(m_pictureWidth));
 }

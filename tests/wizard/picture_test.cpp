@@ -256,7 +256,7 @@ TEST_F(Picture, TheArrowKeysTurnTheCarBothWays) {
     wizard::Window& w = open();
     pick(w, "Combo1", "infernus");
     EXPECT_EQ(turn(), 0.0F);
-    // Left turns the car as a drag to the left does: counter-clockwise seen
+    // Left turns the car as a drag to the left does: clockwise seen
     // from above.
     w.arrowKey(kPicture, wizard::Arrow::Left);
     w.arrowKey(kPicture, wizard::Arrow::Left);
@@ -273,7 +273,7 @@ TEST_F(Picture, TheArrowKeysTurnTheCarBothWays) {
 TEST_F(Picture, ADragTurnsTheCarOnceRoundAcrossThePicture) {
     wizard::Window& w = open();
     pick(w, "Combo1", "infernus");
-    // To the right: clockwise seen from above.
+    // To the right: anticlockwise seen from above.
     w.pressPicture(kPicture, 100, 50);
     w.dragPicture(kPicture, 100 + kWidth / 4, 80);
     EXPECT_FLOAT_EQ(turn(), 270.0F);

@@ -1,6 +1,8 @@
 #include "paint_job.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace core {
 
@@ -44,6 +46,69 @@ void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view veh
     if (job.variantNumber < std::numeric_limits<std::int16_t>::max()) {
         ++job.variantNumber;
     }
+}
+
+namespace {
+
+// Every index a colour list offers: a basic colour, or a shade of a group.
+bool isOfferedIndex(int index) {
+    for (const std::string& entry : colour_catalogue::entryTexts()) {
+        if (const std::optional<ColourIndex> basic = colour_catalogue::basicColourOf(entry)) {
+            if (*basic == index) {
+                return true;
+            }
+        } else if (const std::optional<ShadeRange> range = colour_catalogue::shadeGroupOf(entry);
+                   range && range->first <= index && index <= range->last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One colour token at the start of `rest`, taken off it.
+bool takeColourToken(std::string_view& rest) {
+    const std::size_t comma = rest.find(',');
+    // The shortest form of an offered index has at most two digits.
+    if (comma == std::string_view::npos || comma == 0 || comma > 2) {
+        return false;
+    }
+    int index = 0;
+    for (const char digit : rest.substr(0, comma)) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        index = index * 10 + (digit - '0');
+    }
+    if (!isOfferedIndex(index) ||
+        colour_catalogue::indexText(static_cast<ColourIndex>(index)) != rest.substr(0, comma)) {
+        return false;
+    }
+    rest.remove_prefix(comma + 1);
+    return true;
+}
+
+}  // namespace
+
+bool isPaintJobLine(std::string_view line, std::string_view vehicleName) {
+    if (vehicleName.empty() || vehicleName.find(',') != std::string_view::npos ||
+        std::any_of(vehicleName.begin(), vehicleName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return false;
+    }
+    const std::string token = vehicleToken(vehicleName);
+    if (!line.starts_with(token)) {
+        return false;
+    }
+    std::string_view rest = line.substr(token.size());
+    if (rest.empty()) {
+        return false;
+    }
+    while (!rest.empty()) {
+        if (!takeColourToken(rest) || !takeColourToken(rest)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace core;
 
@@ -111,3 +112,66 @@ TEST(AddVariant, TheCounterStopsAtItsTopInsteadOfRestartingThePaintJob) {
     EXPECT_EQ(job.variantNumber, std::numeric_limits<std::int16_t>::max());
     EXPECT_EQ(job.line, "N,0,1,1,1,1,1,1,1,1,1,");
 }
+
+// Every line the composer writes passes, built as the paint shop builds it:
+// each basic colour and each shade of every group, as first and second colour.
+TEST(IsPaintJobLine, TakesEveryLineTheComposerWrites) {
+    PaintJob job = loadedJob("banshee");
+    std::vector<std::string> tokens;
+    for (const std::string& entry : colour_catalogue::entryTexts()) {
+        if (const auto basic = colour_catalogue::basicColourOf(entry)) {
+            tokens.push_back(colourToken(*basic));
+        } else if (const auto range = colour_catalogue::shadeGroupOf(entry)) {
+            for (const std::string& shade : colour_catalogue::shadeTexts(*range)) {
+                tokens.push_back(colourToken(shade));
+            }
+        }
+    }
+    ASSERT_EQ(tokens.size(), 81u);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        add(job, kBlack, tokens[i], kWhite, tokens[tokens.size() - 1 - i], "banshee");
+        ASSERT_TRUE(isPaintJobLine(job.line, "banshee")) << job.line;
+    }
+}
+
+namespace {
+
+struct PaintJobLineCase {
+    const char* name;
+    const char* line;
+    const char* vehicle;
+    bool taken;
+};
+
+}  // namespace
+
+class IsPaintJobLineOf : public ::testing::TestWithParam<PaintJobLineCase> {};
+
+TEST_P(IsPaintJobLineOf, TakesOnlyTheComposersGrammar) {
+    EXPECT_EQ(isPaintJobLine(GetParam().line, GetParam().vehicle), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, IsPaintJobLineOf,
+    ::testing::Values(
+        PaintJobLineCase{"OnePair", "infernus,0,12,", "infernus", true},
+        PaintJobLineCase{"ThreePairs", "infernus,0,12,80,9,1,1,", "infernus", true},
+        PaintJobLineCase{"ANameWithASpace", "bf injection,1,2,", "bf injection", true},
+        PaintJobLineCase{"NoPair", "infernus,", "infernus", false},
+        PaintJobLineCase{"HalfAPair", "infernus,0,12,1,", "infernus", false},
+        PaintJobLineCase{"NoLastComma", "infernus,0,12", "infernus", false},
+        PaintJobLineCase{"TheGamesOwnSpacing", "infernus, 0,12,", "infernus", false},
+        PaintJobLineCase{"ALeadingZero", "infernus,01,12,", "infernus", false},
+        PaintJobLineCase{"BeyondTheLastColour", "infernus,81,12,", "infernus", false},
+        PaintJobLineCase{"ThreeDigits", "infernus,100,12,", "infernus", false},
+        PaintJobLineCase{"ASign", "infernus,-1,12,", "infernus", false},
+        PaintJobLineCase{"AnotherVehiclesLine", "cheetah,0,12,", "infernus", false},
+        PaintJobLineCase{"TheNameInAnotherCase", "INFERNUS,0,12,", "infernus", false},
+        PaintJobLineCase{"AnEmptyName", ",0,12,", "", false},
+        PaintJobLineCase{"ANameWithAComma", "a,b,0,12,", "a,b", false},
+        PaintJobLineCase{"ANameThatEndsTheLine", "a\r\nb,0,12,", "a\r\nb", false},
+        PaintJobLineCase{"ANewLineAfterThePairs", "infernus,0,12,\r\ncheetah,1,1,", "infernus",
+                         false},
+        PaintJobLineCase{"AnotherLineAfterThePairs", "infernus,0,12,x", "infernus", false},
+        PaintJobLineCase{"Empty", "", "infernus", false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -21,6 +21,26 @@ std::string colourFileLockPath(const std::string& gameFolder) {
     return dataFile(gameFolder, "carcols.lock");
 }
 
+std::string colourFileTempPath(const std::string& gameFolder) {
+    return dataFile(gameFolder, "carcols_mod.dat");
+}
+
+std::optional<InTheWay> whatStandsInTheWay(const std::string& path) {
+    switch (platform::entryKindAt(path)) {
+        case platform::EntryKind::Folder:
+            return InTheWay::Folder;
+        case platform::EntryKind::Link:
+            return InTheWay::Link;
+        case platform::EntryKind::Other:
+            // A name that cannot be looked at at all is a matter of rights.
+            return platform::exists(path) ? std::optional(InTheWay::PipeOrDevice) : std::nullopt;
+        case platform::EntryKind::Nothing:
+        case platform::EntryKind::File:
+            break;
+    }
+    return std::nullopt;
+}
+
 ColourFileReplacement::ColourFileReplacement(const std::string& colourFilePath,
                                              const std::string& gameFolder)
     : m_target(platform::linkTarget(colourFilePath)) {
@@ -28,7 +48,7 @@ ColourFileReplacement::ColourFileReplacement(const std::string& colourFilePath,
     // keeps it to one rewrite at a time; the folder of a link's target may be
     // anybody's, so there the file gets a name nobody else has.
     if (m_target == colourFilePath) {
-        m_tempPath = dataFile(gameFolder, "carcols_mod.dat");
+        m_tempPath = colourFileTempPath(gameFolder);
     }
 }
 
@@ -56,6 +76,11 @@ bool ColourFileReplacement::begin() {
     }
     m_made = m_file.isOpen();
     return m_made;
+}
+
+bool ColourFileReplacement::blockedByAFolder() const {
+    return !m_made && !m_tempPath.empty() &&
+           platform::entryKindAt(m_tempPath) == platform::EntryKind::Folder;
 }
 
 bool ColourFileReplacement::finish(const platform::File* model) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ std::string colourFileLockPath(const std::string& gameFolder);
 // "<data folder>\<name>", the data folder found whatever its case (dataFolderOf).
 std::string dataFile(const std::string& gameFolder, std::string_view name);
 
+// "<gameFolder>\data\carcols_mod.dat": the new colour file while it is written.
+std::string colourFileTempPath(const std::string& gameFolder);
+
+// What stands at one of carpaint's own names in the data folder (the lock, the
+// temporary file) where it can neither use nor take away what is there.
+enum class InTheWay { Folder, Link, PipeOrDevice };
+// Nothing when the name is free or holds a plain file.
+std::optional<InTheWay> whatStandsInTheWay(const std::string& path);
+
 // The new content of the colour file on its way into place. The colour file
 // that is a link is replaced at its target, in the target's folder, so the
 // link stays a link; the new file gets the old one's mode and owner. The
@@ -42,6 +52,9 @@ class ColourFileReplacement {
 
     // Makes the temporary file; false when it cannot be made.
     bool begin();
+    // After a begin() that failed: a folder stands at the data folder's
+    // temporary name, which is never taken away.
+    bool blockedByAFolder() const;
     platform::File& file() { return m_file; }
 
     // Gives the written file the identity of `model` (the old colour file, or

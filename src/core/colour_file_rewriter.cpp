@@ -67,6 +67,10 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
         return RewriteResult::LineTooLong;
     }
     const std::string lockPath = colourFileLockPath(gameFolder);
+    // Never a lock at all, and waiting on it would only end in another box.
+    if (whatStandsInTheWay(lockPath)) {
+        return RewriteResult::LockInTheWay;
+    }
     platform::FolderLock::Result locked = platform::FolderLock::Result::Failed;
     const platform::FolderLock lock = platform::FolderLock::take(lockPath, kLockPatience, locked);
     if (locked == platform::FolderLock::Result::Busy) {
@@ -99,7 +103,8 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
         return RewriteResult::OtherFailure;
     }
     if (!replaced.begin()) {
-        return failureFor(replaced.tempPath());
+        return replaced.blockedByAFolder() ? RewriteResult::TempInTheWay
+                                           : failureFor(replaced.tempPath());
     }
     FileSource source(colourFile);
     const std::optional<std::string> name = platform::encodeText(vehicleName);

@@ -17,6 +17,10 @@ enum class RewriteResult {
     NotAFile,       // a folder, a pipe or a device stands at the colour file's name
     TooLarge,       // the colour file is larger than the cap: no game's is
     Busy,           // another rewrite of the folder is under way and did not end in time
+    // A folder, a link, a pipe or a device at data\carcols.lock, or a folder at
+    // data\carcols_mod.dat (whatStandsInTheWay): nothing is changed.
+    LockInTheWay,
+    TempInTheWay,
 };
 
 // Whether the colour file's original bytes are kept (core::keepOriginal) before

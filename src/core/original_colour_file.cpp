@@ -336,9 +336,12 @@ KeptOriginal keepOriginal(const std::string& colourFilePath, const std::string& 
 }
 
 RestoreResult restoreOriginal(const std::string& gameFolder) {
+    const std::string lockPath = colourFileLockPath(gameFolder);
+    if (whatStandsInTheWay(lockPath)) {
+        return RestoreResult::LockInTheWay;
+    }
     platform::FolderLock::Result locked = platform::FolderLock::Result::Failed;
-    const platform::FolderLock lock =
-        platform::FolderLock::take(colourFileLockPath(gameFolder), kLockPatience, locked);
+    const platform::FolderLock lock = platform::FolderLock::take(lockPath, kLockPatience, locked);
     if (locked == platform::FolderLock::Result::Busy) {
         return RestoreResult::Busy;
     }
@@ -372,7 +375,10 @@ RestoreResult restoreOriginal(const std::string& gameFolder) {
     // given. Closed before the rename: Windows renames over no open file.
     platform::File current = platform::File::openToRead(colourFile, platform::kNoSizeCap);
     Seen seen;
-    bool restored = replaced.begin() && copyRest(original, replaced.file(), seen) &&
+    if (!replaced.begin()) {
+        return replaced.blockedByAFolder() ? RestoreResult::TempInTheWay : RestoreResult::Failure;
+    }
+    bool restored = copyRest(original, replaced.file(), seen) &&
                     replaced.finish(current.isOpen() ? &current : nullptr);
     current.close();
     // Checked again as copied: a file changed since the check is not put back.

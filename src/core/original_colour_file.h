@@ -72,6 +72,10 @@ enum class RestoreResult {
     NotTrusted,  // what stands there is not the original carpaint kept: nothing is changed
     Failure,     // the colour file is as it was
     Busy,        // a repaint of the folder is under way: nothing is changed
+    // What stands at the lock's or the temporary file's name is no file of
+    // carpaint's (RewriteResult says the same): nothing is changed.
+    LockInTheWay,
+    TempInTheWay,
 };
 
 // Puts the trusted original in place of "<gameFolder>\data\carcols.dat" in one

@@ -12,6 +12,7 @@ constexpr core::RewriteResult kResults[] = {
     core::RewriteResult::OtherFailure, core::RewriteResult::NoVehicleLine,
     core::RewriteResult::LineTooLong,  core::RewriteResult::NotAFile,
     core::RewriteResult::TooLarge,     core::RewriteResult::Busy,
+    core::RewriteResult::LockInTheWay, core::RewriteResult::TempInTheWay,
 };
 
 int exitCodeOf(core::RewriteResult result) {

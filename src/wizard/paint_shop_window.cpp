@@ -290,6 +290,46 @@ const Message kAnotherRepaint{
     "Дождись, пока она закончится, и попробуй снова. Я ничего не трогал.",
     "Идёт другая покраска!", BoxIcon::Warning, BoxButtons::Ok};
 
+namespace {
+
+Message nameInTheWay(const std::string& path, std::string_view name, std::string_view why) {
+    std::string what = "что-то, что я туда не клал";
+    std::string it = "это";
+    if (const std::optional<core::InTheWay> there = core::whatStandsInTheWay(path)) {
+        switch (*there) {
+            case core::InTheWay::Folder:
+                what = "папка";
+                it = "её";
+                break;
+            case core::InTheWay::Link:
+                what = "ссылка";
+                it = "её";
+                break;
+            case core::InTheWay::PipeOrDevice:
+                what = "канал или устройство";
+                it = "его";
+                break;
+        }
+    }
+    return {"На месте \"" + path + "\" стоит " + what +
+                ", а не файл. Это имя нужно мне самому: " + std::string(why) +
+                " Так что я ничего не менял. Убери " + it + " оттуда и попробуй снова!",
+            "Имя " + std::string(name) + " занято!", BoxIcon::Warning, BoxButtons::Ok};
+}
+
+}  // namespace
+
+Message lockInTheWay(const std::string& colourFolder) {
+    return nameInTheWay(core::colourFileLockPath(colourFolder), "carcols.lock",
+                        "пока я меняю carcols.dat, там лежит мой замок, чтобы две покраски не "
+                        "мешали друг другу.");
+}
+
+Message tempInTheWay(const std::string& colourFolder) {
+    return nameInTheWay(core::colourFileTempPath(colourFolder), "carcols_mod.dat",
+                        "туда я пишу новый carcols.dat, пока он не готов.");
+}
+
 const WindowTable kPaintShopWindow{
     .name = "форма_покраски",
     .title = "Цех покраски",
@@ -730,6 +770,12 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
         // The other one may finish any moment: the player tries again from here.
         case core::RewriteResult::Busy:
             desktop().showMessage(*this, kAnotherRepaint);
+            break;
+        case core::RewriteResult::LockInTheWay:
+            desktop().showMessage(*this, lockInTheWay(m_writing.folder));
+            break;
+        case core::RewriteResult::TempInTheWay:
+            desktop().showMessage(*this, tempInTheWay(m_writing.folder));
             break;
     }
 }

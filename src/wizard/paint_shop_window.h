@@ -28,6 +28,11 @@ extern const Message kSomethingWrong;
 Message originalKeptAside(const std::string& name);
 // Another carpaint holds the folder's lock: nothing was changed.
 extern const Message kAnotherRepaint;
+// What stands at the lock's (data\carcols.lock) or the temporary file's
+// (data\carcols_mod.dat) name of the folder that holds the colour file, named
+// as it is there when told: nothing was changed.
+Message lockInTheWay(const std::string& colourFolder);
+Message tempInTheWay(const std::string& colourFolder);
 
 // The paint shop: a vehicle, two colour slots with their shades, the variants
 // built so far, and the commands that add a variant or apply the paint job. The

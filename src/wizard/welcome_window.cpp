@@ -355,6 +355,12 @@ void форма_Привет::кнопка_вернуть_как_было_Click(
         case core::RestoreResult::Busy:
             desktop().showMessage(*this, kAnotherRepaint);
             break;
+        case core::RestoreResult::LockInTheWay:
+            desktop().showMessage(*this, lockInTheWay(folder));
+            break;
+        case core::RestoreResult::TempInTheWay:
+            desktop().showMessage(*this, tempInTheWay(folder));
+            break;
         case core::RestoreResult::NoOriginal:
         case core::RestoreResult::Failure:
             desktop().showMessage(*this, kSomethingWrong);

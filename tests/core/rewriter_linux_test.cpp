@@ -2,6 +2,7 @@
 // denied to a user bound by permissions, paths at the system's limits, a flush
 // to disk that fails; and links left where the temporary file goes.
 #include "colour_file_rewriter.h"
+#include "original_colour_file.h"
 
 #include "kill_rounds.h"
 #include "linux_fixtures.h"
@@ -619,19 +620,72 @@ TEST(RewriteColourFile, TwoAtOnceKilledAtRandomLeaveTheOldOrTheNewContentWhole) 
     EXPECT_FALSE(test::exists(game.dataFolder() / "carcols.lock"));
 }
 
-// Nothing but a file of carpaint's own is taken for the lock: a link there is
-// neither followed nor taken away, and the rewrite does not start.
-TEST(RewriteColourFile, ALinkAtTheLockIsNeverFollowed) {
+// Nothing but a file of carpaint's own is taken for the lock, and nothing but a
+// file or a link for the temporary file: what else stands there is neither
+// followed nor taken away, the repaint and the way back do not start, and each
+// says which name is taken.
+enum class Thing { Folder, Link, LinkToNothing, NamedPipe };
+
+struct InTheWayCase {
+    const char* name;
+    const char* at;  // in the data folder
+    Thing thing;
+    RewriteResult repaint;
+    RestoreResult wayBack;
+};
+
+class InTheWayOfTheRewrite : public ::testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(InTheWayOfTheRewrite, ChangesNothingAndSaysWhichNameIsTaken) {
+    const InTheWayCase& c = GetParam();
     GameFolder game;
     test::writeBytes(game.colourFile(), kOriginal);
+    // A repaint before keeps an original for the way back to try.
+    ASSERT_EQ(
+        RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N", "N,5,", Original::Keep),
+        RewriteResult::Success);
     const fs::path other = game.root() / "other.dat";
     test::writeBytes(other, "another file");
-    fs::create_symlink(other, game.dataFolder() / "carcols.lock");
+    const fs::path at = game.dataFolder() / c.at;
+    switch (c.thing) {
+        case Thing::Folder:
+            fs::create_directory(at);
+            break;
+        case Thing::Link:
+            fs::create_symlink(other, at);
+            break;
+        case Thing::LinkToNothing:
+            fs::create_symlink(game.root() / "nothing", at);
+            break;
+        case Thing::NamedPipe:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+            break;
+    }
     const auto expected = test::snapshot(game.root());
 
-    EXPECT_EQ(rewrite(game.gameFolder()), RewriteResult::OtherFailure);
+    EXPECT_EQ(rewrite(game.gameFolder()), c.repaint);
     EXPECT_EQ(test::snapshot(game.root()), expected);
+    EXPECT_EQ(restoreOriginal(game.gameFolder()), c.wayBack);
+    EXPECT_EQ(test::snapshot(game.root()), expected);
+    EXPECT_EQ(fs::symlink_status(at).type(), c.thing == Thing::Folder ? fs::file_type::directory
+                                             : c.thing == Thing::NamedPipe
+                                                 ? fs::file_type::fifo
+                                                 : fs::file_type::symlink);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, InTheWayOfTheRewrite,
+    ::testing::Values(InTheWayCase{"FolderAtTheLock", "carcols.lock", Thing::Folder,
+                                   RewriteResult::LockInTheWay, RestoreResult::LockInTheWay},
+                      InTheWayCase{"LinkAtTheLock", "carcols.lock", Thing::Link,
+                                   RewriteResult::LockInTheWay, RestoreResult::LockInTheWay},
+                      InTheWayCase{"LinkToNothingAtTheLock", "carcols.lock", Thing::LinkToNothing,
+                                   RewriteResult::LockInTheWay, RestoreResult::LockInTheWay},
+                      InTheWayCase{"PipeAtTheLock", "carcols.lock", Thing::NamedPipe,
+                                   RewriteResult::LockInTheWay, RestoreResult::LockInTheWay},
+                      InTheWayCase{"FolderAtTheTemporaryFile", "carcols_mod.dat", Thing::Folder,
+                                   RewriteResult::TempInTheWay, RestoreResult::TempInTheWay}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Root repaints a file of another user's: the new file is that user's again,
 // not root's. Only root may give a file away, so only root can tell.

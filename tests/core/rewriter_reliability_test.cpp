@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       colourFile(game);
                       fs::create_directories(test::native(game + "/data/carcols_mod.dat"));
                   },
-                  RewriteResult::OtherFailure},
+                  RewriteResult::TempInTheWay},
         PlaceCase{"FileInPlaceOfTheDataFolder", "game",
                   [](const std::string& game) {
                       test::writeBytes(test::native(game + "/data"), "not a folder");

@@ -67,4 +67,17 @@ inline wizard::Message keptAsideBox(const std::string& name) {
         wizard::BoxButtons::Ok};
 }
 
+// A folder (папка, её), a link (ссылка, её), a pipe or a device (канал или
+// устройство, его) at one of carpaint's own names of the data folder.
+inline wizard::Message nameTakenBox(const std::string& path, const std::string& what,
+                                    const std::string& it, bool lock) {
+    return {"На месте \"" + path + "\" стоит " + what + ", а не файл. Это имя нужно мне самому: " +
+                (lock ? "пока я меняю carcols.dat, там лежит мой замок, чтобы две покраски не "
+                        "мешали друг другу."
+                      : "туда я пишу новый carcols.dat, пока он не готов.") +
+                " Так что я ничего не менял. Убери " + it + " оттуда и попробуй снова!",
+            lock ? "Имя carcols.lock занято!" : "Имя carcols_mod.dat занято!",
+            wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+}
+
 }  // namespace test

@@ -57,6 +57,9 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
             entries[name + "@"] = utf8(fs::read_symlink(it->path(), error));
         } else if (it->is_directory()) {
             entries[name + '/'] = {};
+        } else if (!it->is_regular_file()) {
+            // A pipe or a device is named, never read: a read could wait for good.
+            entries[name + '|'] = {};
         } else {
             entries[name] = readBytes(it->path());
         }

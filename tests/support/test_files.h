@@ -21,7 +21,8 @@ void writeBytes(const fs::path& path, std::string_view bytes);
 bool exists(const fs::path& path);
 
 // Everything below `folder`: each file by its path relative to it with its
-// bytes, each folder with a slash after its name and nothing. Compared before
+// bytes, each folder with a slash after its name and nothing, each pipe or
+// device with a bar after its name and nothing. Compared before
 // and after a call, it shows whatever the call created, changed or removed.
 std::map<std::string, std::string> snapshot(const fs::path& folder);
 

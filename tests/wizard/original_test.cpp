@@ -230,6 +230,9 @@ struct NoWayBackCase {
     bool original;       // an original kept there
     void (*lay)(const GameFolder& game);
     wizard::Message box;
+    // Asked and answered, the original cannot be put in place: this name of
+    // the data folder is taken, and told in place of `box`.
+    const char* taken = nullptr;
     friend void PrintTo(const NoWayBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -248,10 +251,13 @@ TEST_P(NoWayBack, SaysWhyAndChangesNothing) {
     if (c.folder != "<placeholder>") {
         type(welcome, kPathBox, c.folder == "*" ? game.gameFolder() : c.folder);
     }
-    if (c.box == kSomethingWrongBox) {
+    if (c.taken != nullptr) {
         desktop.expectBox(kAskBox, wizard::BoxAnswer::Yes);
+        desktop.expectBox(nameTakenBox(game.gameFolder() + "\\data\\" + c.taken, "папка", "её",
+                                       std::string_view(c.taken) == "carcols.lock"));
+    } else {
+        desktop.expectBox(c.box);
     }
-    desktop.expectBox(c.box);
     click(welcome, kWayBack);
     EXPECT_TRUE(desktop.allAnswered());
     EXPECT_EQ(snapshot(game.root()), before);
@@ -293,12 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      "fnv1a64=0000000000000000\r\nkept=1798107300\r\n");
                       },
                       notTrustedBox("carcols_original.dat")},
-        // Asked and answered, the original cannot be put in place.
         NoWayBackCase{"AFolderInPlaceOfTheTemporaryFile", "*", true,
                       [](const GameFolder& game) {
                           std::filesystem::create_directories(game.tempFile() / "inside");
                       },
-                      kSomethingWrongBox}),
+                      kSomethingWrongBox, "carcols_mod.dat"},
+        NoWayBackCase{"AFolderAtTheLock", "*", true,
+                      [](const GameFolder& game) {
+                          std::filesystem::create_directories(game.dataFolder() / "carcols.lock");
+                      },
+                      kSomethingWrongBox, "carcols.lock"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32

@@ -4,6 +4,10 @@
 #include "colour_file_replacement.h"
 #include "platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -439,6 +443,64 @@ TEST_F(PaintShop, ARepaintUnderWayKeepsTheShopOpenForARetry) {
     EXPECT_FALSE(test::exists(game.tempFile()));
     shop->closeByUser();
 }
+
+// What stands at the lock's or the temporary file's name and is no file: named
+// in a box of its own, left where it is, and the shop stays for a retry.
+struct NameTakenCase {
+    const char* name;
+    const char* at;
+    enum class Thing { Folder, Link, NamedPipe } thing;
+    const char* what;
+    const char* it;
+};
+
+class NameTaken : public PaintShop, public ::testing::WithParamInterface<NameTakenCase> {};
+
+TEST_P(NameTaken, IsNamedAndNothingChanges) {
+    const NameTakenCase& c = GetParam();
+    const std::filesystem::path at = game.dataFolder() / c.at;
+    switch (c.thing) {
+        case NameTakenCase::Thing::Folder:
+            std::filesystem::create_directory(at);
+            break;
+        case NameTakenCase::Thing::Link:
+#ifdef _WIN32
+            GTEST_SKIP() << "Windows lets only administrators make links";
+#else
+            std::filesystem::create_symlink(game.colourFile(), at);
+#endif
+            break;
+        case NameTakenCase::Thing::NamedPipe:
+#ifdef _WIN32
+            GTEST_SKIP() << "no named pipe stands in a folder of Windows";
+#else
+            ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+#endif
+            break;
+    }
+    const auto before = snapshot(game.root());
+    ASSERT_TRUE(open());
+    chooseOneVariant();
+    const bool lock = std::string_view(c.at) == "carcols.lock";
+    desktop.expectBox(nameTakenBox(game.gameFolder() + "\\data\\" + c.at, c.what, c.it, lock));
+    press(kApply);
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_TRUE(shop->isOpen());
+    EXPECT_EQ(snapshot(game.root()), before);
+    shop->closeByUser();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameTaken,
+    ::testing::Values(NameTakenCase{"FolderAtTheLock", "carcols.lock", NameTakenCase::Thing::Folder,
+                                    "папка", "её"},
+                      NameTakenCase{"LinkAtTheLock", "carcols.lock", NameTakenCase::Thing::Link,
+                                    "ссылка", "её"},
+                      NameTakenCase{"PipeAtTheLock", "carcols.lock",
+                                    NameTakenCase::Thing::NamedPipe, "канал или устройство", "его"},
+                      NameTakenCase{"FolderAtTheTemporaryFile", "carcols_mod.dat",
+                                    NameTakenCase::Thing::Folder, "папка", "её"}),
+    caseName<NameTakenCase>);
 
 // A colour file far beyond any game's is no colour file of the game.
 TEST_F(PaintShop, AColourFileBeyondTheCapIsToldAndLeftAsItIs) {

@@ -273,13 +273,14 @@ OriginalFile findOriginal(const std::string& gameFolder) {
     if (const std::optional<Record> record = readRecord(gameFolder)) {
         const std::string path = dataFile(gameFolder, record->name);
         if (platform::entryKindAt(path) != platform::EntryKind::Nothing) {
-            return {checkAgainst(path, *record), record->name, record->keptAt};
+            return {checkAgainst(path, *record), record->name, record->keptAt, true};
         }
+        return {OriginalTrust::Gone, record->name, record->keptAt, true};
     }
-    // The record's original is gone, or the record is none of carpaint's: what
-    // stands at the original's name was never carpaint's.
-    return {somethingAtName ? OriginalTrust::NotTrusted : OriginalTrust::None, kOriginalName,
-            std::nullopt};
+    // A record that cannot be read still tells of a first repaint; what stands
+    // at the original's name was never carpaint's then.
+    return {somethingAtName ? OriginalTrust::NotTrusted : OriginalTrust::Gone, kOriginalName,
+            std::nullopt, true};
 }
 
 bool hasOriginal(const std::string& gameFolder) {
@@ -290,13 +291,19 @@ KeptOriginal keepOriginal(const std::string& colourFilePath, const std::string& 
     const OriginalFile found = findOriginal(gameFolder);
     switch (found.trust) {
         case OriginalTrust::Trusted:
-            return {KeptOriginal::Result::AlreadyKept, found.name};
+            return {KeptOriginal::Result::AlreadyKept, found.name, found.keptAt};
         case OriginalTrust::Unreadable:
             // Nothing can be told of it: neither trusted nor passed over.
             return {};
         case OriginalTrust::None:
         case OriginalTrust::NotTrusted:
+        case OriginalTrust::Gone:
             break;
+    }
+    // The file was repainted after its original was kept: keeping it now
+    // would have the way back put a repaint back and call it the original.
+    if (found.recorded) {
+        return {KeptOriginal::Result::Lost, found.name, found.keptAt};
     }
     std::string name = kOriginalName;
     if (platform::entryKindAt(originalColourFilePath(gameFolder)) != platform::EntryKind::Nothing) {
@@ -332,7 +339,7 @@ KeptOriginal keepOriginal(const std::string& colourFilePath, const std::string& 
     }
     return {
         name == kOriginalName ? KeptOriginal::Result::Kept : KeptOriginal::Result::KeptUnderOwnName,
-        name};
+        name, std::nullopt};
 }
 
 RestoreResult restoreOriginal(const std::string& gameFolder) {
@@ -348,6 +355,7 @@ RestoreResult restoreOriginal(const std::string& gameFolder) {
     const OriginalFile found = findOriginal(gameFolder);
     switch (found.trust) {
         case OriginalTrust::None:
+        case OriginalTrust::Gone:
             return RestoreResult::NoOriginal;
         case OriginalTrust::NotTrusted:
             return RestoreResult::NotTrusted;

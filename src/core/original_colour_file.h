@@ -32,6 +32,7 @@ enum class OriginalTrust {
     Trusted,     // carpaint's own, as it was kept
     NotTrusted,  // something else: a link, a folder, an empty, cut-off or changed file
     Unreadable,  // a file that cannot be read just now: nothing can be told of it
+    Gone,        // a record says one was kept, but nothing stands at its name
 };
 
 struct OriginalFile {
@@ -42,6 +43,9 @@ struct OriginalFile {
     // kept before carpaint kept records, which is trusted while it is a plain
     // file that holds a whole colour file.
     std::optional<std::int64_t> keptAt;
+    // A record of a first repaint stands (even one that cannot be read): the
+    // colour file has been repainted since, whatever became of the original.
+    bool recorded = false;
 };
 
 // What stands for the original of that game folder.
@@ -55,15 +59,22 @@ struct KeptOriginal {
         AlreadyKept,       // an original was trusted: it is never overwritten
         Kept,              // kept at carcols_original.dat
         KeptUnderOwnName,  // something else stands there: kept as `name` instead
+        // A record of a first repaint stands, but its original `name` is gone or
+        // no longer what was kept: the colour file is a repaint, not the
+        // original, so nothing is kept and the record stays as it is.
+        Lost,
         Failure,
     };
     Result result = Result::Failure;
     std::string name;
+    // When the lost original was kept, where its record says.
+    std::optional<std::int64_t> keptAt;
 };
 
 // Keeps the bytes of the colour file as the original, unless a trusted original
-// is kept already. Written to a temporary file, flushed to disk and renamed, so
-// the original is whole or not there at all; then its record, the same way.
+// is kept already, or a record says one was kept before (Lost). Written to a
+// temporary file, flushed to disk and renamed, so the original is whole or not
+// there at all; then its record, the same way.
 KeptOriginal keepOriginal(const std::string& colourFilePath, const std::string& gameFolder);
 
 enum class RestoreResult {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace wizard {
 
@@ -281,6 +282,30 @@ Message originalKeptAside(const std::string& name) {
         "carcols.dat я сохранил рядом, в файле " +
             name + ": его и вернёт кнопка \"Вернуть родные цвета\".",
         "Оригинал сохранён под другим именем", BoxIcon::Information, BoxButtons::Ok};
+}
+
+std::string keptWhen(const std::optional<std::int64_t>& keptAt) {
+    if (!keptAt) {
+        return {};
+    }
+    const std::time_t when = static_cast<std::time_t>(*keptAt);
+    char date[32] = {};
+    char time[16] = {};
+    if (const std::tm* local = std::localtime(&when);
+        local != nullptr && std::strftime(date, sizeof date, "%d.%m.%Y", local) != 0 &&
+        std::strftime(time, sizeof time, "%H:%M", local) != 0) {
+        return " " + std::string(date) + " в " + time;
+    }
+    return {};
+}
+
+Message originalLost(const std::string& name, const std::optional<std::int64_t>& keptAt) {
+    return {"Оригинал carcols.dat, который я сохранил" + keptWhen(keptAt) +
+                " перед первой покраской (файл " + name +
+                " в папке data), с тех пор изменили или удалили, так что кнопка \"Вернуть родные "
+                "цвета\" его уже не вернёт. Новым оригиналом я ничего не сохранял: в carcols.dat "
+                "и так уже не родные цвета. А перекраску я сделал, как ты просил.",
+            "Родные цвета уже не вернуть!", BoxIcon::Warning, BoxButtons::Ok};
 }
 
 const Message kSomethingWrong{"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
@@ -714,6 +739,10 @@ void форма_покраски::кнопка_применить_Click() {
     if (kept.result == core::KeptOriginal::Result::KeptUnderOwnName) {
         desktop().showMessage(*this, originalKeptAside(kept.name));
     }
+    // Told once the repaint went ahead, as the box says.
+    if (kept.result == core::KeptOriginal::Result::Lost && result == core::RewriteResult::Success) {
+        desktop().showMessage(*this, originalLost(kept.name, kept.keptAt));
+    }
     ShowRewriteResult(result);
     // Still open: whatever the repaint did, the chips and the picture show the
     // file as it is now.
@@ -850,7 +879,14 @@ bool форма_покраски::TellTheRightToWrite() {
                 (before.trust != core::OriginalTrust::Trusted || before.name != after.name)) {
                 desktop().showMessage(*this, originalKeptAside(after.name));
             }
-            ShowRewriteResult(rewriteResultOf(run.exitCode), true);
+            // A record stood for an original that is no more: the elevated
+            // run kept nothing in its place, as the player's own would not.
+            const core::RewriteResult result = rewriteResultOf(run.exitCode);
+            if (result == core::RewriteResult::Success && after.recorded &&
+                after.trust != core::OriginalTrust::Trusted) {
+                desktop().showMessage(*this, originalLost(after.name, after.keptAt));
+            }
+            ShowRewriteResult(result, true);
             break;
         }
         case ElevatedRun::Outcome::Refused:

@@ -26,6 +26,12 @@ extern const WindowTable kPaintShopWindow;
 extern const Message kSomethingWrong;
 // Something else stood at the original's name: the original is kept as `name`.
 Message originalKeptAside(const std::string& name);
+// " 24.12.2026 в 18:30": when the original was kept, in local time, as the
+// boxes say it after "сохранил"; empty when it cannot be told.
+std::string keptWhen(const std::optional<std::int64_t>& keptAt);
+// The original `name` kept before the first repaint is changed or gone, so the
+// repaint just done kept nothing in its place: the way back is lost.
+Message originalLost(const std::string& name, const std::optional<std::int64_t>& keptAt);
 // Another carpaint holds the folder's lock: nothing was changed.
 extern const Message kAnotherRepaint;
 // What stands at the lock's (data\carcols.lock) or the temporary file's

@@ -86,18 +86,18 @@ const Message kRestoreAsk{
 // The question, naming when the original was kept where carpaint kept a record of it.
 Message restoreAsk(const std::optional<std::int64_t>& keptAt) {
     Message ask = kRestoreAsk;
-    if (!keptAt) {
-        return ask;
-    }
-    const std::time_t when = static_cast<std::time_t>(*keptAt);
-    char date[32] = {};
-    char time[16] = {};
-    if (const std::tm* local = std::localtime(&when);
-        local != nullptr && std::strftime(date, sizeof date, "%d.%m.%Y", local) != 0 &&
-        std::strftime(time, sizeof time, "%H:%M", local) != 0) {
-        ask.prompt += " Оригинал я сохранил " + std::string(date) + " в " + time + ".";
+    if (const std::string when = keptWhen(keptAt); !when.empty()) {
+        ask.prompt += " Оригинал я сохранил" + when + ".";
     }
     return ask;
+}
+// The record tells of an original that is no longer there.
+Message originalGone(const std::string& name, const std::optional<std::int64_t>& keptAt) {
+    return {"Оригинал carcols.dat, который я сохранил" + keptWhen(keptAt) +
+                " перед первой покраской (файл " + name +
+                " в папке data), куда-то пропал. Без него вернуть родные цвета я не могу, так что "
+                "я ничего не трогал.",
+            "Оригинал пропал!", BoxIcon::Warning, BoxButtons::Ok};
 }
 Message originalNotTrusted(const std::string& name) {
     return {"В папке data лежит " + name +
@@ -332,6 +332,9 @@ void форма_Привет::кнопка_вернуть_как_было_Click(
             return;
         case core::OriginalTrust::NotTrusted:
             desktop().showMessage(*this, originalNotTrusted(original.name));
+            return;
+        case core::OriginalTrust::Gone:
+            desktop().showMessage(*this, originalGone(original.name, original.keptAt));
             return;
         case core::OriginalTrust::Unreadable:
             desktop().showMessage(*this, kSomethingWrong);

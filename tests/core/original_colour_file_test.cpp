@@ -14,6 +14,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <regex>
 #include <string>
 
 using namespace core;
@@ -156,23 +158,6 @@ std::vector<ElseCase> elseCases() {
          }},
         {"ATextThatIsNoColourFile",
          [](const GameFolder& game) { test::writeBytes(originalFile(game), "kept before\r\n"); }},
-        // Kept by carpaint and changed since: no longer its own.
-        {"ARecordedOriginalChangedSince",
-         [](const GameFolder& game) {
-             test::writeBytes(originalFile(game), kOriginal);
-             test::writeBytes(recordFile(game),
-                              "file=carcols_original.dat\r\nsize=102\r\n"
-                              "fnv1a64=0000000000000001\r\nkept=1\r\n");
-         }},
-        // A record that names a file no longer there: what stands at the name
-        // was never carpaint's.
-        {"ARecordOfAnOriginalThatIsGone",
-         [](const GameFolder& game) {
-             test::writeBytes(originalFile(game), kOriginal);
-             test::writeBytes(recordFile(game),
-                              "file=carcols_original_5.dat\r\nsize=102\r\n"
-                              "fnv1a64=fc98efdaff8faaec\r\nkept=1\r\n");
-         }},
     };
 #ifndef _WIN32
     cases.push_back({"ALinkToAnotherFile", [](const GameFolder& game) {
@@ -187,6 +172,101 @@ std::vector<ElseCase> elseCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SomethingElseAtTheOriginalsName, ::testing::ValuesIn(elseCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The original carpaint kept before the first repaint, changed or gone since
+// while its record stays: the colour file is a repaint by then, so no later
+// repaint keeps it as the original nor rewrites the record, the repaint still
+// goes ahead and says the original is lost, and the way back puts nothing back.
+struct LostCase {
+    const char* name;
+    void (*lose)(const GameFolder& game);
+    RestoreResult wayBack;
+    const char* lostName = "carcols_original.dat";
+    bool recordRead = true;  // its time is told
+};
+
+class LostOriginal : public ::testing::TestWithParam<LostCase> {};
+
+TEST_P(LostOriginal, IsNeverReplacedByARepaintAndNeverPutBack) {
+    const LostCase& c = GetParam();
+    GameFolder game;
+    test::writeBytes(game.colourFile(), kOriginal);
+    KeptOriginal kept;
+    ASSERT_EQ(RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "infernus",
+                                "infernus,0,12,", Original::Keep, &kept),
+              RewriteResult::Success);
+    ASSERT_EQ(kept.result, KeptOriginal::Result::Kept);
+    std::int64_t keptAt = 0;
+    recordWithoutTime(game, keptAt);
+    c.lose(game);
+    auto before = files(game);
+    before.erase("game/data/carcols.dat");
+
+    ASSERT_EQ(RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "cheetah",
+                                "cheetah,3,3,", Original::Keep, &kept),
+              RewriteResult::Success);
+    EXPECT_EQ(kept.result, KeptOriginal::Result::Lost);
+    EXPECT_EQ(kept.name, c.lostName);
+    EXPECT_EQ(kept.keptAt, c.recordRead ? std::optional<std::int64_t>(keptAt) : std::nullopt);
+    const std::string repainted = test::readBytes(game.colourFile());
+    EXPECT_NE(repainted.find("infernus,0,12,\r\ncheetah,3,3,\r\n"), std::string::npos);
+    auto after = files(game);
+    after.erase("game/data/carcols.dat");
+    EXPECT_EQ(after, before);
+
+    const OriginalFile found = findOriginal(game.gameFolder());
+    EXPECT_TRUE(found.recorded);
+    EXPECT_NE(found.trust, OriginalTrust::Trusted);
+    EXPECT_EQ(restoreOriginal(game.gameFolder()), c.wayBack);
+    EXPECT_EQ(test::readBytes(game.colourFile()), repainted);
+    after = files(game);
+    after.erase("game/data/carcols.dat");
+    EXPECT_EQ(after, before);
+}
+
+std::vector<LostCase> lostCases() {
+    std::vector<LostCase> cases{
+        {"Changed",
+         [](const GameFolder& game) {
+             test::writeBytes(originalFile(game), "car\r\nN,1\r\nend\r\n");
+         },
+         RestoreResult::NotTrusted},
+        {"Emptied", [](const GameFolder& game) { test::writeBytes(originalFile(game), ""); },
+         RestoreResult::NotTrusted},
+        {"Deleted", [](const GameFolder& game) { fs::remove(originalFile(game)); },
+         RestoreResult::NoOriginal},
+        {"ReplacedByAFolder",
+         [](const GameFolder& game) {
+             fs::remove(originalFile(game));
+             fs::create_directories(originalFile(game));
+         },
+         RestoreResult::NotTrusted},
+        // What the record names is gone; a file at the usual name was never carpaint's.
+        {"TheRecordNamesAFileThatIsGone",
+         [](const GameFolder& game) {
+             test::writeBytes(recordFile(game),
+                              std::regex_replace(test::readBytes(recordFile(game)),
+                                                 std::regex("file=carcols_original.dat"),
+                                                 "file=carcols_original_5.dat"));
+         },
+         RestoreResult::NoOriginal, "carcols_original_5.dat"},
+        {"TheRecordCannotBeRead",
+         [](const GameFolder& game) { test::writeBytes(recordFile(game), "garbled\r\n"); },
+         RestoreResult::NotTrusted, "carcols_original.dat", false},
+    };
+#ifndef _WIN32
+    cases.push_back({"ReplacedByALinkToItsCopy",
+                     [](const GameFolder& game) {
+                         fs::rename(originalFile(game), game.root() / "copy.dat");
+                         fs::create_symlink(game.root() / "copy.dat", originalFile(game));
+                     },
+                     RestoreResult::NotTrusted});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostOriginal, ::testing::ValuesIn(lostCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeepOriginal, TakesTheFirstFreeNameOfItsOwn) {
@@ -374,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
                         test::writeBytes(originalFile(game), kOriginal);
                         fs::create_directories(game.tempFile() / "inside");
                     },
-                    RestoreResult::Failure},
+                    RestoreResult::TempInTheWay},
         RestoreCase{"AReadOnlyColourFile", true,
                     [](const GameFolder& game) {
                         test::writeBytes(game.colourFile(), "N,1\r\n");

@@ -378,6 +378,83 @@ TEST_F(Original, SomethingElseAtItsNameIsToldAndTheOriginalKeptUnderItsOwnName) 
     welcome.closeByUser();
 }
 
+namespace {
+
+wizard::Message lostBox(const std::string& name) {
+    return {
+        "Оригинал carcols.dat, который я сохранил 24.12.2026 в 10:15 перед первой покраской "
+        "(файл " +
+            name +
+            " в папке data), с тех пор изменили или удалили, так что кнопка \"Вернуть родные "
+            "цвета\" его уже не вернёт. Новым оригиналом я ничего не сохранял: в carcols.dat и "
+            "так уже не родные цвета. А перекраску я сделал, как ты просил.",
+        "Родные цвета уже не вернуть!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+}
+
+wizard::Message goneBox(const std::string& name) {
+    return {
+        "Оригинал carcols.dat, который я сохранил 24.12.2026 в 10:15 перед первой покраской "
+        "(файл " +
+            name +
+            " в папке data), куда-то пропал. Без него вернуть родные цвета я не могу, так что "
+            "я ничего не трогал.",
+        "Оригинал пропал!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+}
+
+struct LostCase {
+    const char* name;
+    void (*lose)(const fs::path& original);
+    bool gone;  // else changed or replaced: not the original carpaint kept
+    friend void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+};
+
+}  // namespace
+
+class LostOriginal : public Original, public ::testing::WithParamInterface<LostCase> {};
+
+// The original kept before the first repaint is changed or removed while its
+// record stays. A later repaint still goes ahead, says once that the way back
+// is lost and keeps nothing new as "original"; the way back then refuses.
+TEST_P(LostOriginal, IsToldOnceAtTheRepaintAndTheWayBackRefuses) {
+    const LostCase& c = GetParam();
+    writeBytes(game.colourFile(), kViceCityFile);
+    repaintExpecting("infernus", {kDoneBox});
+    pinKeptTime();
+    c.lose(originalFile());
+    auto before = snapshot(game.root());
+    before.erase("game/data/carcols.dat");
+
+    repaintExpecting("cheetah", {lostBox("carcols_original.dat"), kDoneBox});
+    const std::string repainted = readBytes(game.colourFile());
+    EXPECT_NE(repainted.find("cheetah,0,1,\r\n"), std::string::npos);
+    auto after = snapshot(game.root());
+    after.erase("game/data/carcols.dat");
+    EXPECT_EQ(after, before);
+
+    wizard::Window& welcome = welcomeAt(game.gameFolder());
+    desktop.expectBox(c.gone ? goneBox("carcols_original.dat")
+                             : notTrustedBox("carcols_original.dat"));
+    click(welcome, kWayBack);
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_EQ(readBytes(game.colourFile()), repainted);
+    welcome.closeByUser();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostOriginal,
+    ::testing::Values(
+        LostCase{"Changed",
+                 [](const fs::path& original) { writeBytes(original, "car\r\nN,1\r\nend\r\n"); },
+                 false},
+        LostCase{"Deleted", [](const fs::path& original) { fs::remove(original); }, true},
+        LostCase{"ReplacedByAFolder",
+                 [](const fs::path& original) {
+                     fs::remove(original);
+                     fs::create_directories(original);
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LimitCase {
     const char* name;
     const char* ninthBy;  // the button that adds the ninth variant

@@ -21,6 +21,10 @@ enum class RewriteResult {
     // data\carcols_mod.dat (whatStandsInTheWay): nothing is changed.
     LockInTheWay,
     TempInTheWay,
+    // Asked by a caller that the wizard does not trust (the run with
+    // administrator rights, a command line) for a file, a vehicle or a line
+    // that the wizard would not repaint: nothing is touched.
+    Refused,
 };
 
 // Whether the colour file's original bytes are kept (core::keepOriginal) before

@@ -245,4 +245,10 @@ bool isFile(std::string_view joinedPath);
 // true case of every name on the way). Nothing when no folder stands there.
 std::optional<std::string> canonicalFolder(std::string_view joinedPath);
 
+// The one full name of the file or folder that the name ends at, every link and
+// ".." on the way resolved as the system resolves them (realpath;
+// GetFinalPathNameByHandleW): two names of one entry give the same text, the
+// same name of two entries never does. Nothing when nothing stands there.
+std::optional<std::string> finalPath(std::string_view joinedPath);
+
 }  // namespace platform

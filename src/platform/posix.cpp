@@ -753,4 +753,13 @@ std::optional<std::string> canonicalFolder(std::string_view joinedPath) {
     return std::string(resolved.get());
 }
 
+std::optional<std::string> finalPath(std::string_view joinedPath) {
+    const std::unique_ptr<char, void (*)(void*)> resolved(
+        ::realpath(nativeText(joinedPath).c_str(), nullptr), std::free);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    return joinedFromSystem(resolved.get());
+}
+
 }  // namespace platform

@@ -251,6 +251,23 @@ std::wstring finalNameOf(const std::wstring& name) {
     return final;
 }
 
+// A full name without the long form's prefix, which is the system's business
+// (nativePath() puts it back where a name needs it), with backslashes alone
+// and no separator after its last name, unless it is a root.
+std::wstring shortForm(std::wstring full) {
+    if (full.starts_with(L"\\\\?\\UNC\\")) {
+        full = L"\\\\" + full.substr(8);
+    } else if (full.starts_with(L"\\\\?\\")) {
+        full.erase(0, 4);
+    }
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    // "C:\Games\" and "C:\Games" are one folder.
+    if (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
+    return full;
+}
+
 std::wstring_view lastNameOf(std::wstring_view name) {
     const std::size_t slash = name.find_last_of(L"\\/");
     return slash == std::wstring_view::npos ? name : name.substr(slash + 1);
@@ -1055,19 +1072,15 @@ std::optional<std::string> canonicalFolder(std::string_view joinedPath) {
         }
         full.resize(written);
     }
-    // The long form is the system's business: nativePath() puts it back where
-    // a name needs it.
-    if (full.starts_with(L"\\\\?\\UNC\\")) {
-        full = L"\\\\" + full.substr(8);
-    } else if (full.starts_with(L"\\\\?\\")) {
-        full.erase(0, 4);
+    return toUtf8(shortForm(std::move(full)));
+}
+
+std::optional<std::string> finalPath(std::string_view joinedPath) {
+    const std::wstring final = finalNameOf(wideName(joinedPath));
+    if (final.empty()) {
+        return std::nullopt;
     }
-    std::replace(full.begin(), full.end(), L'/', L'\\');
-    // "C:\Games\" and "C:\Games" are one folder; a root keeps its separator.
-    if (full.size() > 3 && full.back() == L'\\') {
-        full.pop_back();
-    }
-    return toUtf8(full);
+    return toUtf8(shortForm(final));
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@ constexpr core::RewriteResult kResults[] = {
     core::RewriteResult::LineTooLong,  core::RewriteResult::NotAFile,
     core::RewriteResult::TooLarge,     core::RewriteResult::Busy,
     core::RewriteResult::LockInTheWay, core::RewriteResult::TempInTheWay,
+    core::RewriteResult::Refused,
 };
 
 int exitCodeOf(core::RewriteResult result) {
@@ -26,22 +27,22 @@ int exitCodeOf(core::RewriteResult result) {
 
 }  // namespace
 
-std::vector<std::string> rewriteArguments(const std::string& colourFile,
-                                          const std::string& colourFolder,
-                                          const std::string& vehicle,
-                                          const std::string& paintJobLine) {
-    return {kRewriteOption, colourFile, colourFolder, vehicle, paintJobLine};
+std::vector<std::string> rewriteArguments(const RepaintRequest& request) {
+    return {kRewriteOption,     request.game,    request.gameFolder,
+            request.colourFile, request.vehicle, request.paintJobLine};
 }
 
-std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
+std::optional<int> runCommandLine(const std::vector<std::string>& arguments,
+                                  const std::string& vehicleListFolder, const GamePlaces& places) {
     if (arguments.empty() || arguments.front() != kRewriteOption) {
         return std::nullopt;
     }
-    if (arguments.size() != 5) {
-        return exitCodeOf(core::RewriteResult::OtherFailure);
+    if (arguments.size() != 6) {
+        return exitCodeOf(core::RewriteResult::Refused);
     }
-    return exitCodeOf(core::RewriteColourFile(arguments[1], arguments[2], arguments[3],
-                                              arguments[4], core::Original::Keep));
+    return exitCodeOf(
+        repaintChecked({arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]},
+                       vehicleListFolder, places));
 }
 
 core::RewriteResult rewriteResultOf(int exitCode) {

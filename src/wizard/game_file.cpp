@@ -233,6 +233,19 @@ std::optional<std::string> ModLoaderColours::wholeFile() const {
     return colourFiles.front();
 }
 
+std::optional<GameFile> ModLoaderColours::wholeFileToRepaint() const {
+    const std::optional<std::string> whole = wholeFile();
+    const std::size_t cut = whole ? whole->find_last_of('\\') : std::string::npos;
+    const std::size_t dataCut = cut == std::string::npos || cut == 0
+                                    ? std::string::npos
+                                    : whole->find_last_of('\\', cut - 1);
+    if (dataCut == std::string::npos ||
+        !platform::sameIgnoringCase(whole->substr(dataCut + 1, cut - dataCut - 1), "data")) {
+        return std::nullopt;
+    }
+    return GameFile{*whole, whole->substr(0, dataCut), false};
+}
+
 std::vector<std::string> ModLoaderColours::deciding() const {
     if (const std::optional<std::string> whole = wholeFile()) {
         return {*whole};

@@ -45,6 +45,9 @@ struct ModLoaderColours {
 
     // The one mod file the game reads whole in place of data\carcols.dat.
     std::optional<std::string> wholeFile() const;
+    // That file as one to repaint, when it lies in a folder named data: the
+    // folder above holds the kept original as the game's folder does.
+    std::optional<GameFile> wholeFileToRepaint() const;
     // The mods' files that decide the vehicle's colours in the game.
     std::vector<std::string> deciding() const;
 };

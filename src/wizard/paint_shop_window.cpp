@@ -5,6 +5,7 @@
 #include "elevated_rewrite.h"
 #include "game_folder.h"
 #include "paint_job.h"
+#include "repaint_check.h"
 #include "vehicle_list.h"
 
 #include <algorithm>
@@ -650,6 +651,7 @@ void форма_покраски::Combo1_Click() {
 }
 
 форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
+    m_game = welcomeOptions.gta3 ? files::Game::Gta3 : files::Game::ViceCity;
     if (welcomeOptions.viceCity && !LoadCarlistVC()) {
         return LoadOutcome::ProgramEnded;
     }
@@ -806,6 +808,11 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
         case core::RewriteResult::TempInTheWay:
             desktop().showMessage(*this, tempInTheWay(m_writing.folder));
             break;
+        // Only a run with administrator rights refuses, when what it found
+        // differs from what this process asked for.
+        case core::RewriteResult::Refused:
+            desktop().showMessage(*this, kSomethingWrong);
+            break;
     }
 }
 
@@ -825,18 +832,10 @@ std::optional<GameFile> форма_покраски::TellModLoader() {
     if (deciding.empty()) {
         return std::nullopt;
     }
-    const std::optional<std::string> whole = mods.wholeFile();
-    const std::size_t cut = whole ? whole->find_last_of('\\') : std::string::npos;
-    const std::size_t dataCut = cut == std::string::npos || cut == 0
-                                    ? std::string::npos
-                                    : whole->find_last_of('\\', cut - 1);
-    const std::string folderName = dataCut == std::string::npos
-                                       ? std::string()
-                                       : whole->substr(dataCut + 1, cut - dataCut - 1);
-    if (platform::sameIgnoringCase(folderName, "data")) {
-        if (desktop().showMessage(*this, repaintTheModsFile(gameFolder, *whole,
+    if (std::optional<GameFile> whole = mods.wholeFileToRepaint()) {
+        if (desktop().showMessage(*this, repaintTheModsFile(gameFolder, whole->colourFile,
                                                             paint_job_vehicle)) == BoxAnswer::Yes) {
-            return GameFile{*whole, whole->substr(0, dataCut), false};
+            return whole;
         }
         return std::nullopt;
     }
@@ -868,8 +867,11 @@ bool форма_покраски::TellTheRightToWrite() {
         return true;
     }
     const core::OriginalFile before = core::findOriginal(folder);
+    // The elevated run works out the folder of the file again from the game
+    // folder, as this process did.
     const ElevatedRun run = desktop().runElevated(
-        *this, rewriteArguments(colourFile, folder, paint_job_vehicle, text("txt_rezultat")));
+        *this, rewriteArguments({std::string(gameWord(m_game)), text("txt_path_to_GTA"), colourFile,
+                                 paint_job_vehicle, text("txt_rezultat")}));
     switch (run.outcome) {
         case ElevatedRun::Outcome::Finished: {
             // The elevated run kept the original under a name of its own: told

@@ -119,7 +119,8 @@ class форма_покраски final : public Window {
     void TurnTo(float turn);
     void ShowPicture();
 
-    const std::string m_dataFolder;  // the vehicle lists'
+    const std::string m_dataFolder;              // the vehicle lists'
+    files::Game m_game = files::Game::ViceCity;  // whose list was loaded
 
     // The slot a colour pick works on: a colour list, its token box, its shade list.
     const char* active_colour_list = nullptr;

@@ -1,7 +1,6 @@
 // The file the game reads and the line it uses, from the player's side: the
 // welcome window's folder in, what lands on disk and the boxes said out.
 #include "game_file.h"
-#include "elevated_rewrite.h"
 #include "expected_boxes.h"
 #include "platform.h"
 #include "wizard_test.h"
@@ -151,28 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"UacOff", true, true, Layer::None, true, false},
         CopyCase{"NotAFolderWindowsRedirects", true, false, Layer::None, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The command line the wizard hands the elevated run: any other is none of its.
-TEST(ElevatedRewrite, TakesOnlyItsOwnCommandLineAndTellsEveryResultBack) {
-    EXPECT_EQ(wizard::runCommandLine({}), std::nullopt);
-    EXPECT_EQ(wizard::runCommandLine({"--self-check"}), std::nullopt);
-    const std::optional<int> incomplete = wizard::runCommandLine({"--rewrite", "a", "b"});
-    ASSERT_TRUE(incomplete.has_value());
-    EXPECT_EQ(wizard::rewriteResultOf(*incomplete), core::RewriteResult::OtherFailure);
-    // A crashed run's code is no result of the rewrite.
-    EXPECT_EQ(wizard::rewriteResultOf(-1073741819), core::RewriteResult::OtherFailure);
-    EXPECT_EQ(wizard::rewriteResultOf(99), core::RewriteResult::OtherFailure);
-
-    GameFolder game;
-    writeBytes(game.colourFile(), "car\r\nINFERNUS, 1,2\r\nend\r\n");
-    const std::optional<int> done = wizard::runCommandLine(wizard::rewriteArguments(
-        game.colourFileJoined(), game.gameFolder(), "infernus", "infernus,0,12,"));
-    ASSERT_TRUE(done.has_value());
-    EXPECT_EQ(wizard::rewriteResultOf(*done), core::RewriteResult::Success);
-    EXPECT_EQ(readBytes(game.colourFile()), "car\r\ninfernus,0,12,\r\nend\r\n");
-    EXPECT_EQ(readBytes(game.dataFolder() / "carcols_original.dat"),
-              "car\r\nINFERNUS, 1,2\r\nend\r\n");
-}
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +57,9 @@ enum class Elevation {
     // Accepted where something carpaint did not put there stands at the
     // original's name: the elevated run keeps the original under its own.
     AcceptedBesideAStranger,
+    // Accepted where a record stands of an original that is gone: the elevated
+    // run keeps nothing in its place, and the player is told the way back is lost.
+    AcceptedWithTheOriginalLost,
     AcceptedButFailing,
     Refused,
     Failing
@@ -82,6 +87,13 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
         writeBytes(game.dataFolder() / "carcols_original.dat", "");
         giveToUnprivileged(game.dataFolder() / "carcols_original.dat");
     }
+    constexpr char kRecord[] =
+        "file=carcols_original.dat\r\nsize=10\r\nfnv1a64=0000000000000000\r\nkept=1798107300\r\n";
+    if (c.elevation == Elevation::AcceptedWithTheOriginalLost) {
+        writeBytes(game.dataFolder() / "carcols_original_record.ini", kRecord);
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+    }
     const auto before = snapshot(game.root());
     const std::string dataFolder = game.gameFolder() + "\\data";
     const std::string data = utf8(game.dataFolder());
@@ -98,7 +110,8 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
         // Administrator rights stand for the folder given back for the one run.
         const auto asAdministrator = [&](const std::vector<std::string>& arguments) {
             ::chmod(data.c_str(), 0755);
-            const std::optional<int> code = wizard::runCommandLine(arguments);
+            const std::optional<int> code =
+                wizard::runCommandLine(arguments, programFolder(), places);
             ::chmod(data.c_str(), 0555);
             return code.value_or(-1);
         };
@@ -125,12 +138,29 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
                 }
                 desktop.expectBox(kDoneBox);
                 break;
+            case Elevation::AcceptedWithTheOriginalLost:
+                desktop.elevate = [&](const std::vector<std::string>& arguments) {
+                    return wizard::ElevatedRun{wizard::ElevatedRun::Outcome::Finished,
+                                               asAdministrator(arguments)};
+                };
+                desktop.expectBox(askBox(dataFolder), wizard::BoxAnswer::Yes);
+                desktop.expectBox(
+                    {"Оригинал carcols.dat, который я сохранил 24.12.2026 в 10:15 перед первой "
+                     "покраской (файл carcols_original.dat в папке data), с тех пор изменили или "
+                     "удалили, так что кнопка \"Вернуть родные цвета\" его уже не вернёт. Новым "
+                     "оригиналом я ничего не сохранял: в carcols.dat и так уже не родные цвета. А "
+                     "перекраску я сделал, как ты просил.",
+                     "Родные цвета уже не вернуть!", wizard::BoxIcon::Warning,
+                     wizard::BoxButtons::Ok});
+                desktop.expectBox(kDoneBox);
+                break;
             case Elevation::AcceptedButFailing:
                 // The elevated rewrite itself fails (here: no rights after all): said
                 // once, and not asked again.
-                desktop.elevate = [](const std::vector<std::string>& arguments) {
-                    return wizard::ElevatedRun{wizard::ElevatedRun::Outcome::Finished,
-                                               wizard::runCommandLine(arguments).value_or(-1)};
+                desktop.elevate = [&](const std::vector<std::string>& arguments) {
+                    return wizard::ElevatedRun{
+                        wizard::ElevatedRun::Outcome::Finished,
+                        wizard::runCommandLine(arguments, programFolder(), places).value_or(-1)};
                 };
                 desktop.expectBox(askBox(dataFolder), wizard::BoxAnswer::Yes);
                 desktop.expectBox(kSomethingWrongBox);
@@ -156,9 +186,9 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
         if (c.elevation != Elevation::NotOffered && c.elevation != Elevation::Declined) {
             // Every path as the player's own process worked it out.
             EXPECT_EQ(desktop.elevatedRuns,
-                      (std::vector<std::vector<std::string>>{{"--rewrite", game.colourFileJoined(),
-                                                              game.gameFolder(), "infernus",
-                                                              "infernus,0,12,"}}));
+                      (std::vector<std::vector<std::string>>{
+                          {"--rewrite", "gta3", game.gameFolder(), game.colourFileJoined(),
+                           "infernus", "infernus,0,12,"}}));
         }
         if (!c.repainted) {
             shop->closeByUser();
@@ -169,7 +199,11 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
     ::chmod(data.c_str(), 0755);
     ASSERT_TRUE(failed.has_value()) << "could not run as an unprivileged user";
     EXPECT_EQ(*failed, 0);
-    if (c.elevation == Elevation::AcceptedBesideAStranger) {
+    if (c.elevation == Elevation::AcceptedWithTheOriginalLost) {
+        EXPECT_EQ(readBytes(game.colourFile()), kAfter);
+        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        EXPECT_EQ(readBytes(game.dataFolder() / "carcols_original_record.ini"), kRecord);
+    } else if (c.elevation == Elevation::AcceptedBesideAStranger) {
         EXPECT_EQ(readBytes(game.colourFile()), kAfter);
         EXPECT_EQ(readBytes(game.dataFolder() / "carcols_original.dat"), "");
         EXPECT_EQ(readBytes(game.dataFolder() / "carcols_original_1.dat"), kBefore);
@@ -183,14 +217,15 @@ TEST_P(NoRightToWrite, HasItsOwnBoxAndChangesNothingUnlessAdministratorRightsWri
 
 INSTANTIATE_TEST_SUITE_P(
     Rights, NoRightToWrite,
-    ::testing::Values(RightsCase{"OnLinuxNoOffer", Elevation::NotOffered, false},
-                      RightsCase{"OfferDeclined", Elevation::Declined, false},
-                      RightsCase{"AdministratorRightsAccepted", Elevation::Accepted, true},
-                      RightsCase{"AcceptedWithAStrangerAtTheOriginal",
-                                 Elevation::AcceptedBesideAStranger, true},
-                      RightsCase{"TheElevatedRewriteFails", Elevation::AcceptedButFailing, false},
-                      RightsCase{"ThePromptRefused", Elevation::Refused, false},
-                      RightsCase{"TheElevationFailing", Elevation::Failing, false}),
+    ::testing::Values(
+        RightsCase{"OnLinuxNoOffer", Elevation::NotOffered, false},
+        RightsCase{"OfferDeclined", Elevation::Declined, false},
+        RightsCase{"AdministratorRightsAccepted", Elevation::Accepted, true},
+        RightsCase{"AcceptedWithAStrangerAtTheOriginal", Elevation::AcceptedBesideAStranger, true},
+        RightsCase{"AcceptedWithTheOriginalLost", Elevation::AcceptedWithTheOriginalLost, true},
+        RightsCase{"TheElevatedRewriteFails", Elevation::AcceptedButFailing, false},
+        RightsCase{"ThePromptRefused", Elevation::Refused, false},
+        RightsCase{"TheElevationFailing", Elevation::Failing, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The file's own read-only mark is no matter of rights: administrator rights

@@ -20,8 +20,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     for (int i = 1; i < __argc; ++i) {
         arguments.push_back(ui::win32::narrow(__wargv[i]));
     }
-    if (const std::optional<int> code = wizard::runCommandLine(arguments)) {
-        return *code;
+    // Its places are looked up only then: a start with a window looks them up
+    // again anyway.
+    if (!arguments.empty() && arguments.front() == wizard::kRewriteOption) {
+        return *wizard::runCommandLine(arguments,
+                                       files::ProgramPlaces::ofThisProgram().dataFolder(),
+                                       wizard::GamePlaces::ofThisMachine());
     }
 
     // Version 6 of the common controls, which the manifest asks for, draws the

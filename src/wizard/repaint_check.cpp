@@ -1,0 +1,126 @@
+#include "repaint_check.h"
+
+#include "game_folder.h"
+#include "paint_job.h"
+#include "platform.h"
+#include "settings_files.h"
+#include "vehicle_list.h"
+
+#include <vector>
+
+namespace wizard {
+
+namespace {
+
+constexpr std::string_view kViceCityWord = "vc";
+constexpr std::string_view kGta3Word = "gta3";
+
+bool inTheGamesList(const std::string& vehicle, const std::string& vehicleListFolder,
+                    files::Game game, bool& listRead) {
+    bool found = false;
+    listRead = files::readVehicleList(vehicleListFolder, game, [&](const std::string& name) {
+                   found = found || name == vehicle;
+               }) == files::VehicleListResult::AllRead;
+    return found;
+}
+
+// The candidate is the caller's file, and a file of its own folder: a link
+// there would hand the rewrite whatever it points to.
+bool isTheFile(const GameFile& candidate, const std::string& callersFinalPath) {
+    if (candidate.colourFile.empty() ||
+        platform::entryKindAt(candidate.colourFile) == platform::EntryKind::Link) {
+        return false;
+    }
+    const std::optional<std::string> final = platform::finalPath(candidate.colourFile);
+    return final && *final == callersFinalPath;
+}
+
+}  // namespace
+
+std::string_view gameWord(files::Game game) {
+    return game == files::Game::Gta3 ? kGta3Word : kViceCityWord;
+}
+
+std::optional<files::Game> gameOfWord(std::string_view word) {
+    if (word == kViceCityWord) {
+        return files::Game::ViceCity;
+    }
+    if (word == kGta3Word) {
+        return files::Game::Gta3;
+    }
+    return std::nullopt;
+}
+
+CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& vehicleListFolder,
+                            const GamePlaces& places) {
+    const std::optional<files::Game> game = gameOfWord(request.game);
+    if (!game) {
+        return {RepaintRefusal::UnknownGame, {}};
+    }
+    // A relative folder would be another one in a process started elsewhere.
+    const std::string& folder = request.gameFolder;
+    if (folder.empty() || !files::isUsablePath(folder) ||
+        !platform::nativePath(folder).is_absolute() || !platform::isFolder(folder)) {
+        return {RepaintRefusal::NoGameFolder, {}};
+    }
+    bool listRead = false;
+    if (!inTheGamesList(request.vehicle, vehicleListFolder, *game, listRead)) {
+        return {listRead ? RepaintRefusal::UnknownVehicle : RepaintRefusal::NoVehicleList, {}};
+    }
+    if (!core::isPaintJobLine(request.paintJobLine, request.vehicle)) {
+        return {RepaintRefusal::NotAPaintJob, {}};
+    }
+    const std::optional<std::string> callers = files::isUsablePath(request.colourFile)
+                                                   ? platform::finalPath(request.colourFile)
+                                                   : std::nullopt;
+    if (!callers) {
+        return {RepaintRefusal::NoColourFile, {}};
+    }
+    // The files the wizard would repaint for that folder, cheapest first: the
+    // Mod Loader walk reads many files, and only a mod's file needs it.
+    const GameFile own{core::colourFileOf(folder), folder, false};
+    if (isTheFile(own, *callers)) {
+        return {RepaintRefusal::None, own};
+    }
+    if (const GameFile copy = findGameFile(folder, *game, places);
+        copy.virtualStoreCopy && isTheFile(copy, *callers)) {
+        return {RepaintRefusal::None, copy};
+    }
+    if (const std::optional<GameFile> mods =
+            findModLoaderColours(folder, request.vehicle).wholeFileToRepaint();
+        mods && isTheFile(*mods, *callers)) {
+        return {RepaintRefusal::None, *mods};
+    }
+    return {RepaintRefusal::ForeignFile, {}};
+}
+
+core::RewriteResult rewriteResultOf(RepaintRefusal refusal) {
+    switch (refusal) {
+        case RepaintRefusal::None:
+            return core::RewriteResult::Success;
+        case RepaintRefusal::NoGameFolder:
+            return core::RewriteResult::PathFailure;
+        case RepaintRefusal::NoColourFile:
+            return core::RewriteResult::OtherFailure;
+        case RepaintRefusal::UnknownGame:
+        case RepaintRefusal::NoVehicleList:
+        case RepaintRefusal::UnknownVehicle:
+        case RepaintRefusal::NotAPaintJob:
+        case RepaintRefusal::ForeignFile:
+            break;
+    }
+    return core::RewriteResult::Refused;
+}
+
+core::RewriteResult repaintChecked(const RepaintRequest& request,
+                                   const std::string& vehicleListFolder, const GamePlaces& places,
+                                   core::KeptOriginal* kept) {
+    const CheckedRepaint checked = checkRepaint(request, vehicleListFolder, places);
+    if (checked.refusal != RepaintRefusal::None) {
+        return rewriteResultOf(checked.refusal);
+    }
+    return core::RewriteColourFile(checked.file.colourFile, checked.file.folder, request.vehicle,
+                                   request.paintJobLine, core::Original::Keep, kept);
+}
+
+}  // namespace wizard

@@ -1,0 +1,274 @@
+// A repaint asked for by a caller the wizard does not trust (the run with
+// administrator rights, a command line): only the colour file the wizard
+// itself finds for the folder, only a vehicle of the game's list and only a
+// line of the composer's are repainted; anything else is refused with every
+// file as it was (no lock, no original, no temporary file left).
+#include "repaint_check.h"
+#include "elevated_rewrite.h"
+#include "wizard_test.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace test;
+
+namespace {
+
+constexpr char kBefore[] = "car\r\nINFERNUS, 1,2\r\nbellyup, 1,2\r\nend\r\n";
+constexpr char kAfter[] = "car\r\ninfernus,0,12,\r\nbellyup, 1,2\r\nend\r\n";
+
+// <root>/game, the game folder; <root>/other, another game's; foreign files
+// beside them.
+struct Scene {
+    TempFolder root;
+    fs::path game = root.path() / "game";
+    fs::path other = root.path() / "other";
+    std::string folder() const { return utf8(game); }
+    std::string ownFile() const { return folder() + "\\data\\carcols.dat"; }
+    fs::path ownPath() const { return game / "data" / "carcols.dat"; }
+};
+
+struct CheckCase {
+    const char* name;
+    // Lays what the case needs beside the two folders and says what the
+    // caller asks for; the request starts as the paint shop would make it.
+    void (*lay)(Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces& places);
+    core::RewriteResult expected;
+    // Where the repaint lands when it is made.
+    fs::path (*repainted)(const Scene& scene) = nullptr;
+};
+
+fs::path own(const Scene& scene) {
+    return scene.ownPath();
+}
+
+void none(Scene&, wizard::RepaintRequest&, wizard::GamePlaces&) {}
+
+}  // namespace
+
+class CheckedRepaint : public WizardTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckedRepaint, RepaintsOnlyWhatTheWizardWouldAndElseTouchesNothing) {
+    const CheckCase& c = GetParam();
+    Scene scene;
+    for (const fs::path& folder : {scene.game, scene.other}) {
+        fs::create_directories(folder / "data");
+        writeBytes(folder / "data" / "carcols.dat", kBefore);
+    }
+    writeBytes(scene.root.path() / "foreign.txt", kBefore);
+    wizard::RepaintRequest request{"vc", scene.folder(), scene.ownFile(), "infernus",
+                                   "infernus,0,12,"};
+    c.lay(scene, request, places);
+    const auto before = snapshot(scene.root.path());
+
+    const std::optional<int> code =
+        wizard::runCommandLine(wizard::rewriteArguments(request), programFolder(), places);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(wizard::rewriteResultOf(*code), c.expected);
+    if (c.repainted == nullptr) {
+        EXPECT_EQ(snapshot(scene.root.path()), before);
+        return;
+    }
+    const fs::path repainted = c.repainted(scene);
+    EXPECT_EQ(readBytes(repainted), kAfter);
+    EXPECT_EQ(readBytes(repainted.parent_path() / "carcols_original.dat"), kBefore);
+    // Nothing else is written.
+    auto after = snapshot(scene.root.path());
+    for (const char* name :
+         {"carcols.dat", "carcols_original.dat", "carcols_original_record.ini"}) {
+        const std::u8string each = (repainted.parent_path() / name)
+                                       .lexically_relative(scene.root.path())
+                                       .generic_u8string();
+        after.erase(std::string(each.begin(), each.end()));
+    }
+    auto untouched = before;
+    const std::u8string target = repainted.lexically_relative(scene.root.path()).generic_u8string();
+    untouched.erase(std::string(target.begin(), target.end()));
+    EXPECT_EQ(after, untouched);
+}
+
+std::vector<CheckCase> checkCases() {
+    std::vector<CheckCase> cases{
+        CheckCase{"TheFoldersOwnFile", none, core::RewriteResult::Success, own},
+        CheckCase{"TheOtherGamesName",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.game = "gta3";
+                  },
+                  core::RewriteResult::Success, own},
+        CheckCase{"TheOwnFileByWayOfDotDot",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.colourFile = scene.folder() + "\\data\\..\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Success, own},
+        CheckCase{"ModLoadersOneWholeFile",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      writeBytes(scene.game / "modloader.asi", "MZ");
+                      fs::create_directories(scene.game / "modloader" / "cars" / "data");
+                      writeBytes(scene.game / "modloader" / "cars" / "data" / "carcols.dat",
+                                 kBefore);
+                      request.colourFile = scene.folder() + "\\modloader\\cars\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Success,
+                  [](const Scene& scene) {
+                      return scene.game / "modloader" / "cars" / "data" / "carcols.dat";
+                  }},
+        CheckCase{"TheVirtualStoreCopy",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces& places) {
+                      const fs::path store = scene.root.path() / "VirtualStore";
+                      const std::string canonical =
+                          platform::canonicalFolder(scene.folder()).value_or("");
+                      const fs::path copy = store / fs::path(canonical).relative_path();
+                      fs::create_directories(copy / "data");
+                      writeBytes(copy / "data" / "carcols.dat", kBefore);
+                      places.virtualStore = utf8(store);
+                      places.virtualizedFolders = {utf8(scene.root.path())};
+                      request.colourFile = utf8(copy) + "\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Success,
+                  [](const Scene& scene) {
+                      const std::string canonical =
+                          platform::canonicalFolder(scene.folder()).value_or("");
+                      return scene.root.path() / "VirtualStore" /
+                             fs::path(canonical).relative_path() / "data" / "carcols.dat";
+                  }},
+        // Files the wizard would never repaint for that folder.
+        CheckCase{"AForeignFile",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.colourFile = utf8(scene.root.path() / "foreign.txt");
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AnotherFoldersColourFile",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.colourFile = utf8(scene.other) + "\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"OutOfTheFolderByWayOfDotDot",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.colourFile =
+                          scene.folder() + "\\data\\..\\..\\other\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AModFileWithoutModLoader",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      fs::create_directories(scene.game / "modloader" / "cars" / "data");
+                      writeBytes(scene.game / "modloader" / "cars" / "data" / "carcols.dat",
+                                 kBefore);
+                      request.colourFile = scene.folder() + "\\modloader\\cars\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AVirtualStoreCopyWhereWindowsRedirectsNothing",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces& places) {
+                      const fs::path copy = scene.root.path() / "VirtualStore" / "game";
+                      fs::create_directories(copy / "data");
+                      writeBytes(copy / "data" / "carcols.dat", kBefore);
+                      places.virtualStore = utf8(scene.root.path() / "VirtualStore");
+                      request.colourFile = utf8(copy) + "\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"NoColourFile",
+                  [](Scene& scene, wizard::RepaintRequest&, wizard::GamePlaces&) {
+                      fs::remove(scene.ownPath());
+                  },
+                  core::RewriteResult::OtherFailure},
+        // Vehicles and lines the paint shop never sends.
+        CheckCase{"AVehicleOfNoList",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.vehicle = "INFERNUS";
+                      request.paintJobLine = "INFERNUS,0,12,";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AVehicleOfTheOtherGamesList",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.vehicle = "bellyup";
+                      request.paintJobLine = "bellyup,0,12,";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AnotherVehiclesLine",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.paintJobLine = "bellyup,0,12,";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"ALineThatStartsAnother",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.paintJobLine = "infernus,0,12,\r\nbellyup,3,3,";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"ALineOfNoColours",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.paintJobLine = "infernus, 1,2";
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AnUnknownGame",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.game = "sa";
+                  },
+                  core::RewriteResult::Refused},
+        // Folders that are no place of a game.
+        CheckCase{"ARelativeFolder",
+                  [](Scene&, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.gameFolder = "game";
+                      request.colourFile = "game\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::PathFailure},
+        CheckCase{"NoSuchFolder",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.gameFolder = utf8(scene.root.path() / "nowhere");
+                      request.colourFile = request.gameFolder + "\\data\\carcols.dat";
+                  },
+                  core::RewriteResult::PathFailure}};
+#ifndef _WIN32
+    cases.insert(
+        cases.end(),
+        {// A link at the colour file's name would have the rewrite write
+         // wherever it points; one elsewhere to the folder's own file only
+         // names that file.
+         CheckCase{"AColourFileThatIsALinkToAForeignFile",
+                   [](Scene& scene, wizard::RepaintRequest&, wizard::GamePlaces&) {
+                       fs::remove(scene.ownPath());
+                       fs::create_symlink(scene.root.path() / "foreign.txt", scene.ownPath());
+                   },
+                   core::RewriteResult::Refused},
+         CheckCase{"ALinkElsewhereToTheOwnFile",
+                   [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                       fs::create_symlink(scene.ownPath(), scene.root.path() / "link.dat");
+                       request.colourFile = utf8(scene.root.path() / "link.dat");
+                   },
+                   core::RewriteResult::Success, own},
+         CheckCase{"AGameFolderReachedThroughALink",
+                   [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                       fs::create_directory_symlink(scene.game, scene.root.path() / "linked");
+                       request.gameFolder = utf8(scene.root.path() / "linked");
+                       request.colourFile = request.gameFolder + "\\data\\carcols.dat";
+                   },
+                   core::RewriteResult::Success, own}});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CheckedRepaint, ::testing::ValuesIn(checkCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The command line the wizard hands the elevated run: any other is none of its.
+TEST_F(WizardTest, TheElevatedRunTakesOnlyItsOwnCommandLine) {
+    EXPECT_EQ(wizard::runCommandLine({}, programFolder(), places), std::nullopt);
+    EXPECT_EQ(wizard::runCommandLine({"--self-check"}, programFolder(), places), std::nullopt);
+    const std::optional<int> incomplete =
+        wizard::runCommandLine({"--rewrite", "a", "b"}, programFolder(), places);
+    ASSERT_TRUE(incomplete.has_value());
+    EXPECT_EQ(wizard::rewriteResultOf(*incomplete), core::RewriteResult::Refused);
+    // A crashed run's code is no result of the rewrite.
+    EXPECT_EQ(wizard::rewriteResultOf(-1073741819), core::RewriteResult::OtherFailure);
+    EXPECT_EQ(wizard::rewriteResultOf(99), core::RewriteResult::OtherFailure);
+    // Without the game's list nothing can be checked, so nothing is written.
+    Scene scene;
+    fs::create_directories(scene.game / "data");
+    writeBytes(scene.ownPath(), kBefore);
+    const std::optional<int> noList =
+        wizard::runCommandLine(wizard::rewriteArguments({"vc", scene.folder(), scene.ownFile(),
+                                                         "infernus", "infernus,0,12,"}),
+                               utf8(scene.root.path() / "nowhere"), places);
+    ASSERT_TRUE(noList.has_value());
+    EXPECT_EQ(wizard::rewriteResultOf(*noList), core::RewriteResult::Refused);
+    EXPECT_EQ(readBytes(scene.ownPath()), kBefore);
+}

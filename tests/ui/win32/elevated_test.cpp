@@ -2,11 +2,13 @@
 // wizard runs it: the program itself, as a process of its own, through the
 // shell's "runas" (which Wine runs without a prompt).
 #include "elevated_rewrite.h"
+#include "host_links.h"
 #include "text.h"
 #include "win32_ui_test.h"
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,26 +49,123 @@ class ElevatedRewrite : public Win32UiTest {};
 
 }  // namespace
 
+// The request as the paint shop makes it for the game folder's own file.
+wizard::RepaintRequest requestFor(const GameFolder& game, const std::string& vehicle = "infernus",
+                                  const std::string& line = "infernus,0,12,") {
+    return {"vc", game.gameFolder(), game.colourFileJoined(), vehicle, line};
+}
+
 TEST_F(ElevatedRewrite, RewritesKeepsTheOriginalAndExitsWithItsResult) {
     GameFolder game;
     writeBytes(game.colourFile(), kBefore);
-    EXPECT_EQ(runProgram(wizard::rewriteArguments(game.colourFileJoined(), game.gameFolder(),
-                                                  "infernus", "infernus,0,12,")),
-              0);
+    EXPECT_EQ(runProgram(wizard::rewriteArguments(requestFor(game))), 0);
     EXPECT_EQ(readBytes(game.colourFile()), kAfter);
     EXPECT_EQ(readBytes(game.dataFolder() / "carcols_original.dat"), kBefore);
     EXPECT_FALSE(test::exists(game.tempFile()));
 
     // Each result comes back as its own exit code.
-    const int noLine = runProgram(wizard::rewriteArguments(
-        game.colourFileJoined(), game.gameFolder(), "cheetah", "cheetah,0,12,"));
+    const int noLine =
+        runProgram(wizard::rewriteArguments(requestFor(game, "cheetah", "cheetah,0,12,")));
     EXPECT_EQ(wizard::rewriteResultOf(noLine), core::RewriteResult::NoVehicleLine);
     const std::string nowhere = game.gameFolder() + "\\nowhere";
     EXPECT_EQ(wizard::rewriteResultOf(runProgram(wizard::rewriteArguments(
-                  nowhere + "\\data\\carcols.dat", nowhere, "infernus", "infernus,0,12,"))),
+                  {"vc", nowhere, nowhere + "\\data\\carcols.dat", "infernus", "infernus,0,12,"}))),
               core::RewriteResult::PathFailure);
     EXPECT_EQ(readBytes(game.colourFile()), kAfter);
 }
+
+namespace {
+
+// <root>/game and <root>/other, each with its colour file, and a foreign file.
+struct Scene {
+    TempFolder root;
+    fs::path game = root.path() / "game";
+    fs::path other = root.path() / "other";
+    std::string folder() const { return utf8(game); }
+};
+
+struct RefusalCase {
+    const char* name;
+    void (*lay)(const Scene& scene, wizard::RepaintRequest& request);
+    core::RewriteResult expected = core::RewriteResult::Refused;
+};
+
+}  // namespace
+
+class ElevatedRefusal : public ElevatedRewrite,
+                        public ::testing::WithParamInterface<RefusalCase> {};
+
+// carpaint.exe --rewrite run as a process of its own with what no paint shop
+// hands it: refused, every file as it was (no lock, no original, no
+// temporary file), what it was pointed at included.
+TEST_P(ElevatedRefusal, TouchesNothing) {
+    Scene scene;
+    for (const fs::path& folder : {scene.game, scene.other}) {
+        fs::create_directories(folder / "data");
+        writeBytes(folder / "data" / "carcols.dat", kBefore);
+    }
+    writeBytes(scene.root.path() / "foreign.txt", kBefore);
+    wizard::RepaintRequest request{"vc", scene.folder(), scene.folder() + "\\data\\carcols.dat",
+                                   "infernus", "infernus,0,12,"};
+    GetParam().lay(scene, request);
+    const auto before = snapshot(scene.root.path());
+    EXPECT_EQ(wizard::rewriteResultOf(runProgram(wizard::rewriteArguments(request))),
+              GetParam().expected);
+    EXPECT_EQ(snapshot(scene.root.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ElevatedRefusal,
+    ::testing::Values(
+        RefusalCase{"AForeignFile",
+                    [](const Scene& scene, wizard::RepaintRequest& request) {
+                        request.colourFile = utf8(scene.root.path() / "foreign.txt");
+                    }},
+        RefusalCase{"AnotherFoldersColourFile",
+                    [](const Scene& scene, wizard::RepaintRequest& request) {
+                        request.colourFile = utf8(scene.other) + "\\data\\carcols.dat";
+                    }},
+        RefusalCase{"OutOfTheFolderByWayOfDotDot",
+                    [](const Scene& scene, wizard::RepaintRequest& request) {
+                        request.colourFile =
+                            scene.folder() + "\\data\\..\\..\\other\\data\\carcols.dat";
+                    }},
+        RefusalCase{"AnUnknownVehicle",
+                    [](const Scene&, wizard::RepaintRequest& request) {
+                        request.vehicle = "INFERNUS";
+                        request.paintJobLine = "INFERNUS,0,12,";
+                    }},
+        RefusalCase{"AnotherVehiclesLine",
+                    [](const Scene&, wizard::RepaintRequest& request) {
+                        request.paintJobLine = "bellyup,0,12,";
+                    }},
+        RefusalCase{"ALineThatStartsAnother",
+                    [](const Scene&, wizard::RepaintRequest& request) {
+                        request.paintJobLine = "infernus,0,12,\r\nbellyup,3,3,";
+                    }},
+        RefusalCase{"ALineOfNoColours",
+                    [](const Scene&, wizard::RepaintRequest& request) {
+                        request.paintJobLine = "infernus, 1,2";
+                    }},
+        RefusalCase{"AnUnknownGame",
+                    [](const Scene&, wizard::RepaintRequest& request) { request.game = "sa"; }},
+        RefusalCase{"ARelativeFolder",
+                    [](const Scene&, wizard::RepaintRequest& request) {
+                        request.gameFolder = "game";
+                        request.colourFile = "game\\data\\carcols.dat";
+                    },
+                    core::RewriteResult::PathFailure},
+        // A host link at the colour file's name, as Wine shows it: the rewrite
+        // would write wherever it points.
+        RefusalCase{"AColourFileThatIsAHostLinkToAForeignFile",
+                    [](const Scene& scene, wizard::RepaintRequest&) {
+                        const fs::path own = scene.game / "data" / "carcols.dat";
+                        fs::remove(own);
+                        if (!test::hostLink(scene.root.path() / "foreign.txt", own)) {
+                            GTEST_SKIP() << "not under Wine: Windows itself has no host links";
+                        }
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ElevatedRewrite, TheDesktopRunsTheProgramElevatedAndWaitsForIt) {
     GameFolder game;
@@ -77,8 +176,8 @@ TEST_F(ElevatedRewrite, TheDesktopRunsTheProgramElevatedAndWaitsForIt) {
     // The paths hold blanks and end in a backslash where the quoting is hardest.
     const wizard::ElevatedRun run = desktop.runElevated(
         welcome->window(),
-        wizard::rewriteArguments(game.colourFileJoined(), game.gameFolder() + "\\", "infernus",
-                                 "infernus,0,12,"));
+        wizard::rewriteArguments({"vc", game.gameFolder() + "\\", game.colourFileJoined(),
+                                  "infernus", "infernus,0,12,"}));
     ASSERT_EQ(run.outcome, wizard::ElevatedRun::Outcome::Finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readBytes(game.colourFile()), kAfter);

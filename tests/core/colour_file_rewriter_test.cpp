@@ -247,7 +247,7 @@ TEST(RewriteColourFile, ALaterCallAfterAFailureRunsAllStepsAgain) {
     // A folder where the temporary file should go: the copy cannot start.
     ASSERT_TRUE(fs::create_directories(game.tempFile()));
     test::writeBytes(game.colourFile(), "N,1\r\n");
-    EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::OtherFailure);
+    EXPECT_EQ(rewrite(game, "N", "N,2,"), RewriteResult::TempInTheWay);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,1\r\n");
 
     ASSERT_GT(fs::remove_all(game.tempFile()), 0u);

@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             list->setCurrentIndex(row);
             Q_EMIT list->activated(row);
-            picture->repaint();
+            // The picture comes from the background: on screen once it is back.
+            ui::waitForBackgroundWork();
             QApplication::processEvents();
+            picture->repaint();
             if (round > 0) {  // the first round reads the archive's index
                 times.add(std::chrono::steady_clock::now() - start);
             }

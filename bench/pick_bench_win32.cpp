@@ -59,8 +59,10 @@ int wmain(int argc, wchar_t** argv) {
             SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
             SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(list));
-            UpdateWindow(picture);
+            // The picture comes from the background: on screen once it is back.
+            desktop.waitForBackgroundWork();
             desktop.pump();
+            UpdateWindow(picture);
             if (round > 0) {  // the first round reads the archive's index
                 times.add(std::chrono::steady_clock::now() - start);
             }

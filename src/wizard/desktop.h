@@ -64,9 +64,16 @@ class Desktop {
     // nothing on cancel.
     virtual std::optional<std::string> pickFolder(Window& owner, const std::string& prompt,
                                                   const std::string& startFolder) = 0;
-    // Runs `work`, which touches no window, while the program shows that it is
-    // busy: the busy cursor over its windows, which stay drawn and take no
-    // input meanwhile. Returns once the work is done. Here, in place.
+    // Runs `work`, which touches no window, off the windows' thread, and
+    // returns once it is done. Meanwhile the windows stay drawn under the busy
+    // cursor, and `owner` (else the window on screen, while `owner` is not yet)
+    // is disabled: a click on any window is refused as the system refuses one
+    // on a disabled window, so nothing can start the work a second time, and
+    // no window can be closed. Keys typed meanwhile are neither lost nor
+    // repeated: they wait, and once the window takes input again they go in
+    // their order to whatever has the focus then, as the system's type-ahead
+    // does, never before this call has returned. The focus comes back to the
+    // control that had it. Here, in place.
     virtual void whileBusy(Window& owner, const std::function<void()>& work) {
         static_cast<void>(owner);
         work();

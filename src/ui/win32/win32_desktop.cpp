@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace ui::win32 {
 
@@ -415,8 +416,70 @@ std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,
     return narrow(path);
 }
 
+namespace {
+
+// The messages of the keyboard, the mouse, touch and pen, each range as
+// PeekMessage filters by it.
+struct Range {
+    UINT first;
+    UINT last;
+};
+constexpr Range kNonClientMouse{WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK};
+constexpr Range kKeys{WM_KEYFIRST, WM_KEYLAST};
+constexpr Range kMouse{WM_MOUSEFIRST, WM_MOUSELAST};
+constexpr Range kTouchAndPen{0x0240, 0x0257};  // WM_TOUCH to WM_POINTERROUTEDRELEASED
+// Everything else: what keeps the windows drawn and the program going.
+constexpr Range kNotInput[] = {
+    {0, kNonClientMouse.first - 1},      {kNonClientMouse.last + 1, kKeys.first - 1},
+    {kKeys.last + 1, kMouse.first - 1},  {kMouse.last + 1, kTouchAndPen.first - 1},
+    {kTouchAndPen.last + 1, 0xFFFFFFFF},
+};
+
+// Handles what is waiting but input, which stays in the queue in its order.
+// A WM_QUIT is kept for the loop that ends with it.
+void pumpAllButInput(std::optional<int>& quit) {
+    for (bool more = true; more;) {
+        more = false;
+        for (const Range& range : kNotInput) {
+            MSG message;
+            if (!PeekMessageW(&message, nullptr, range.first, range.last, PM_REMOVE)) {
+                continue;
+            }
+            more = true;
+            if (message.message == WM_QUIT) {
+                quit = static_cast<int>(message.wParam);
+            } else {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            break;  // the lowest range first again
+        }
+    }
+}
+
+// Takes out the clicks and moves that came while the program worked: taken out
+// while their window is disabled, they are refused as the system refuses them.
+void refuseThePointersInput() {
+    for (const Range& range : {kNonClientMouse, kMouse, kTouchAndPen}) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, range.first, range.last, PM_REMOVE)) {
+        }
+    }
+}
+
+}  // namespace
+
 void Win32Desktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
-    static_cast<void>(owner);
+    ++m_busy;
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    // A disabled window takes no click and no focus: the system refuses the
+    // one and takes the other away, to be given back to the same control.
+    const HWND window = boxOwner(owner);
+    const HWND focus = GetFocus();
+    const HWND keptFocus =
+        window != nullptr && (focus == window || IsChild(window, focus) != FALSE) ? focus : nullptr;
+    const bool wasDisabled = window != nullptr && EnableWindow(window, FALSE) != FALSE;
+    std::optional<int> quit;
     const HANDLE thread = CreateThread(
         nullptr, 0,
         [](LPVOID job) -> DWORD {
@@ -426,38 +489,29 @@ void Win32Desktop::whileBusy(wizard::Window& owner, const std::function<void()>&
         const_cast<void*>(static_cast<const void*>(&work)), 0, nullptr);
     if (thread == nullptr) {
         work();
-        return;
+    } else {
+        // The keys and clicks wait in the queue meanwhile, in their order.
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) ==
+               WAIT_OBJECT_0 + 1) {
+            pumpAllButInput(quit);
+        }
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        pumpAllButInput(quit);
     }
-    m_busy = true;
-    const HCURSOR before = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
-    bool quit = false;
-    int quitCode = 0;
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) ==
-           WAIT_OBJECT_0 + 1) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            const UINT m = message.message;
-            // Keys and clicks meanwhile would start what is under way once more.
-            if ((m >= WM_KEYFIRST && m <= WM_KEYLAST) ||
-                (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
-                (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK)) {
-                continue;
-            }
-            if (m == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(message.wParam);
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    refuseThePointersInput();
+    if (window != nullptr && !wasDisabled && IsWindow(window)) {
+        EnableWindow(window, TRUE);
+        // The keys typed meanwhile go where the player left the focus. A
+        // window in the background gets it back as it comes to the front.
+        if (keptFocus != nullptr && IsWindow(keptFocus) && GetActiveWindow() == window) {
+            SetFocus(keptFocus);
         }
     }
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    m_busy = false;
+    --m_busy;
     SetCursor(before);
     if (quit) {
-        PostQuitMessage(quitCode);
+        PostQuitMessage(*quit);
     }
 }
 

@@ -58,7 +58,7 @@ class Win32Desktop : public wizard::Desktop {
     // The banner, loaded from the resources the first time it is drawn.
     HBITMAP banner();
     // Work is under way (whileBusy): the windows show the busy cursor.
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_busy > 0; }
     // Called by a window as it is destroyed.
     void forget(Win32Window* window);
 
@@ -84,7 +84,7 @@ class Win32Desktop : public wizard::Desktop {
     bool m_bannerTried = false;
     bool m_comTried = false;  // COM starts with the first folder picker
     bool m_comReady = false;
-    bool m_busy = false;
+    int m_busy = 0;  // whileBusy calls under way
     std::wstring m_elevatedProgram;
 };
 

@@ -1056,8 +1056,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_CLOSE:
-            // The title bar's close box: the wizard runs its closing step.
-            if (!m_closing) {
+            // The title bar's close box: the wizard runs its closing step. No
+            // window closes while the program works, as a disabled one does not.
+            if (!m_closing && !m_desktop.busy()) {
                 m_closing = true;
                 m_window->closeByUser();
             }

@@ -37,6 +37,15 @@ std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
     return answerPick(prompt, startFolder);
 }
 
+void ScriptedDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
+    Win32Desktop::whileBusy(owner, [&] {
+        if (meanwhile) {
+            meanwhile();
+        }
+        work();
+    });
+}
+
 Win32UiTest::Win32UiTest() {
     g_desktop = &desktop;
     const fs::path shipped = native(CARPAINT_ASSETS_DIR);

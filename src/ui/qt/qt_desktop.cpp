@@ -2,6 +2,7 @@
 
 #include "job_queue.h"
 #include "qt_window.h"
+#include "type_ahead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,9 @@ QMessageBox::Icon toQt(wizard::BoxIcon icon) {
 }
 
 }  // namespace
+
+QtDesktop::QtDesktop() = default;
+QtDesktop::~QtDesktop() = default;
 
 QtWindow* QtDesktop::widgetOf(const wizard::Window& window) const {
     const auto found = m_windows.find(&window);
@@ -101,53 +105,46 @@ std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const st
     return folder.toStdString();
 }
 
-namespace {
-
-// Takes every key, click and wheel turn away from the windows. Held back
-// instead (as the event loop's own exclusion does), they would all arrive once
-// the work is done: a second Enter would close the box that tells its result
-// before the player has read it.
-class InputSwallower final : public QObject {
-  public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::ContextMenu:
-            // Nor can a window close while its work runs.
-            case QEvent::Close:
-                return true;
-            default:
-                return QObject::eventFilter(watched, event);
-        }
-    }
-};
-
-}  // namespace
-
 void QtDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
-    static_cast<void>(owner);
+    if (!m_typeAhead) {
+        m_typeAhead = std::make_unique<TypeAhead>();
+    }
+    const QPointer<QWidget> window = boxParent(owner);
+    const QPointer<QWidget> focus = window != nullptr ? window->focusWidget() : nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    InputSwallower swallower;
-    qApp->installEventFilter(&swallower);
+    m_typeAhead->begin();
+    // Work of a moment leaves its window as it was; longer, the window greys
+    // as a disabled one, which lets no click and no key in. Keys and clicks
+    // are held from the start either way.
+    bool disabled = false;
+    QTimer grey;
+    grey.setSingleShot(true);
+    QObject::connect(&grey, &QTimer::timeout, &grey, [&] {
+        if (window != nullptr && window->isEnabled()) {
+            window->setEnabled(false);
+            disabled = true;
+        }
+    });
+    grey.start(kGreyAfter);
     QEventLoop loop;
     std::thread worker([&] {
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    // The windows are drawn meanwhile and hear no key or click: nothing the
-    // user does can start the same work twice.
-    loop.exec();
+    // The windows are drawn meanwhile; what the player does waits in the
+    // window system's queue.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    qApp->removeEventFilter(&swallower);
+    grey.stop();
+    m_typeAhead->end();
+    if (disabled && window != nullptr) {
+        window->setEnabled(true);
+        // Disabled, the window lost its focus: the keys that waited go back
+        // to the control that had it.
+        if (focus != nullptr && focus->isEnabled() && focus->isVisible()) {
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -4,19 +4,30 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <map>
+#include <memory>
 
 class QWidget;
 
 namespace ui {
 
 class QtWindow;
+class TypeAhead;
 
 // The wizard's desktop in Qt: each wizard window becomes a QtWindow, boxes are
 // Qt's message boxes, the picker Qt's folder dialog. Tests override the boxes,
 // the picker and the end of the program and keep the windows real.
 class QtDesktop : public wizard::Desktop {
   public:
+    QtDesktop();
+    ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
+
+    // How long work runs before its window greys as disabled.
+    static constexpr std::chrono::milliseconds kGreyAfter{150};
+
     void controlChanged(wizard::Window& window, std::string_view control) override;
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
@@ -36,6 +47,8 @@ class QtDesktop : public wizard::Desktop {
 
   private:
     std::map<const wizard::Window*, QPointer<QtWindow>> m_windows;
+    // Made with the first work, once the application is there to watch.
+    std::unique_ptr<TypeAhead> m_typeAhead;
 };
 
 // Returns once the background work asked for so far has ended, and its

@@ -105,9 +105,9 @@ TEST_F(Keys, TheArrowKeysPickInAClosedListAsTheMouseDoes) {
     shop->close();
 }
 
-// Keys and clicks that reach the program while it works are dropped, not held
-// back until the work is done, and the window cannot be closed meanwhile.
-TEST_F(Keys, WhatThePlayerDoesWhileTheProgramWorksIsDropped) {
+// Keys that reach the program while it works wait until the work is done;
+// clicks are refused, and the window cannot be closed meanwhile.
+TEST_F(Keys, WhatThePlayerTypesWhileTheProgramWorksWaitsAndClicksAreRefused) {
     ui::QtWindow* w = startProgram();
     auto* path = control<QLineEdit>(w, "txt_path_to_file_privet");
     type(path, "");
@@ -130,11 +130,11 @@ TEST_F(Keys, WhatThePlayerDoesWhileTheProgramWorksIsDropped) {
     desktop.whileBusy(w->window(), [&] { worked = true; });
     QCoreApplication::processEvents();
     EXPECT_TRUE(worked);
-    EXPECT_EQ(path->text(), u""_s);
+    EXPECT_EQ(path->text(), u"lost"_s);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(desktop.allAnswered());  // no "Точно выходим?" box
     // Once the work is done the window hears the player again.
     QTest::keyClicks(path, u"C:"_s);
-    EXPECT_EQ(path->text(), u"C:"_s);
+    EXPECT_EQ(path->text(), u"lostC:"_s);
     w->close();
 }

@@ -16,6 +16,15 @@ wizard::BoxAnswer ScriptedDesktop::showMessage(wizard::Window& owner,
     return answerBox(message);
 }
 
+void ScriptedDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
+    QtDesktop::whileBusy(owner, [&] {
+        if (meanwhile) {
+            meanwhile();
+        }
+        work();
+    });
+}
+
 std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
                                                        const std::string& prompt,
                                                        const std::string& startFolder) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace test {
@@ -31,6 +32,13 @@ class ScriptedDesktop final : public ui::QtDesktop, public ScriptedAnswers {
         }
     }
     bool realBackground = false;
+
+    // Runs `meanwhile` first, on the work's own thread, when it is set.
+    void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
+
+    // What the player does while the program works: run as each work starts,
+    // with the windows' thread inside whileBusy.
+    std::function<void()> meanwhile;
 
     bool programEnded() const { return m_ended; }
     // The window each box would have belonged to, in order; null where none.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -10,22 +11,42 @@ namespace ui {
 
 namespace {
 
-// Where a key goes now: the open list or menu, else the focused control, else
-// the active window; never a window that a box blocks, whose keys the box takes.
-QWidget* focusNow() {
+// The window on screen that a key was meant for: its own, or, for an open list
+// that has closed, the window the list belongs to.
+QWidget* windowOnScreen(QObject* receiver) {
+    QWidget* widget = nullptr;
+    if (receiver->isWidgetType()) {
+        widget = static_cast<QWidget*>(receiver);
+    } else if (receiver->isWindowType()) {
+        widget = QWidget::find(static_cast<QWindow*>(receiver)->winId());
+    }
+    while (widget != nullptr && !widget->window()->isVisible()) {
+        widget = widget->window()->parentWidget();
+    }
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+// Where a key goes now: the open list or menu; else the focused control of the
+// box on screen, whose window takes no keys while it is up; else that of the
+// active window, or while the system has yet to say which is active (as it
+// gives a window back the keyboard that an open list held), of the window the
+// key was meant for. Qt's own focus widget may still be a list just closed.
+QWidget* focusNow(QWidget* meantFor) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     }
-    QWidget* target = QApplication::focusWidget();
-    if (target == nullptr) {
-        target = QApplication::activeWindow();
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr) {
+        window = QApplication::activeWindow();
     }
-    if (QWidget* modal = QApplication::activeModalWidget();
-        modal != nullptr &&
-        (target == nullptr || (target->window() != modal && !modal->isAncestorOf(target)))) {
-        target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    if (window == nullptr) {
+        window = meantFor;
     }
-    return target;
+    if (window == nullptr || !window->isVisible()) {
+        return nullptr;
+    }
+    QWidget* focus = window->focusWidget();
+    return focus != nullptr && focus->isVisible() ? focus : window;
 }
 
 }  // namespace
@@ -63,10 +84,13 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // Behind keys that wait, a key waits too, or it would overtake them.
-            if (m_busy == 0 && m_keys.empty()) {
+            // A key that the window system gave a window gone meanwhile (an
+            // open list that an earlier key closed) goes on to the focus too.
+            if (m_busy == 0 && m_keys.empty() &&
+                !(watched->isWindowType() && !static_cast<QWindow*>(watched)->isVisible())) {
                 return false;
             }
-            m_keys.emplace_back(event->clone());
+            m_keys.push_back({std::unique_ptr<QEvent>(event->clone()), windowOnScreen(watched)});
             if (m_busy == 0) {
                 handOnLater();
             }
@@ -118,12 +142,12 @@ void TypeAhead::handOn() {
     // Work that a key starts takes the rest of the line along: its end
     // hands them on.
     while (m_busy == 0 && !m_keys.empty()) {
-        const std::unique_ptr<QEvent> key = std::move(m_keys.front());
+        const std::unique_ptr<QEvent> key = std::move(m_keys.front().key);
+        QWidget* target = focusNow(m_keys.front().window);
         m_keys.pop_front();
         if (!m_keys.empty()) {
             handOnLater();
         }
-        QWidget* target = focusNow();
         if (target == nullptr) {
             continue;  // nothing of the program takes keys now: as the system drops them
         }

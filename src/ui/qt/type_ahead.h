@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <deque>
 #include <memory>
@@ -13,7 +15,8 @@ namespace ui {
 // The player's input while the program works, kept as the system's type-ahead
 // keeps it: the keys wait and then go on in their order, each to whatever has
 // the focus as it goes; clicks, wheel turns and touches of that time are
-// refused, and no window closes. Qt's own exclusion of input holds it in the
+// refused, and no window closes. So do keys that reach a window already gone,
+// as an open list is once a key has closed it. Qt's own exclusion of input holds it in the
 // window system's queue, but what it holds lands all at once when the next
 // loop runs, the clicks too, wherever that loop is.
 class TypeAhead final : public QObject {
@@ -37,8 +40,13 @@ class TypeAhead final : public QObject {
     void handOn();
     void handOnLater();
 
+    struct Waiting {
+        std::unique_ptr<QEvent> key;
+        QPointer<QWidget> window;  // the window on screen it was meant for
+    };
+
     int m_busy = 0;
-    std::deque<std::unique_ptr<QEvent>> m_keys;
+    std::deque<Waiting> m_keys;
     // The keys on their way now; one may open a loop (a box) in which the
     // next ones go on.
     std::vector<const QEvent*> m_handing;

@@ -312,5 +312,27 @@ TEST_P(ABurstOfKeys, EndsOnTheItemTheKeysLeadTo) {
     shop->close();
 }
 
+// Keys typed fast after the one that closes an open list still reach the list's
+// window the system sent them to: they go on there, to its focused control.
+TEST_F(LongWork, KeysThatReachAnOpenListJustClosedGoOnInItsWindow) {
+    ui::QtWindow* shop = openPaintShop(true, "/games/vc");
+    ASSERT_NE(shop, nullptr);
+    auto* vehicles = control<QComboBox>(shop, "Combo1");
+    vehicles->setFocus();
+    vehicles->showPopup();
+    QWindow* list = vehicles->view()->window()->windowHandle();
+    ASSERT_NE(list, nullptr);
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down}) {
+        qt_handleKeyEvent(list, QEvent::KeyPress, key, Qt::NoModifier);
+        qt_handleKeyEvent(list, QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+    settle();
+    EXPECT_FALSE(vehicles->view()->isVisible());
+    EXPECT_EQ(shop->window().text("Combo1"), "ambulan");
+    EXPECT_EQ(shop->window().text("комбо_цвет1"), "Чёрный цвет");
+    shop->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(TypeAhead, ABurstOfKeys, ::testing::ValuesIn(kBursts),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "expected_boxes.h"
 #include "sample_colour_file.h"
+#include "type_ahead_cases.h"
 #include "ui_test.h"
 
 #include <QAbstractItemView>
@@ -77,19 +78,6 @@ void clickThroughTheWindowSystem(QWidget* target) {
                         QEvent::MouseButtonRelease, Qt::NoModifier, 0);
 }
 
-enum class Way { Posted, WindowSystem };
-
-struct InputWay {
-    const char* name;
-    Way way;
-    friend void PrintTo(const InputWay& c, std::ostream* os) { *os << c.name; }
-};
-
-const InputWay kWays[] = {
-    {"Posted", Way::Posted},
-    {"ThroughTheWindowSystem", Way::WindowSystem},
-};
-
 class WhileBusy : public UiTest, public ::testing::WithParamInterface<InputWay> {};
 
 }  // namespace
@@ -165,10 +153,7 @@ TEST_P(WhileBusy, ASecondApplyWhileTheRewriteRunsStartsNoSecondRewrite) {
             }
         }
     };
-    desktop.expectBox(
-        {"В этом carcols.dat нет строчки для \"admiral\", так что перекрашивать "
-         "нечего - я ничего не менял. Может, ты указал папку другой игры?",
-         "Нет такого транспорта!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok});
+    desktop.expectBox(kNoAdmiralLineBox);
     click(apply);
     settle();
     desktop.meanwhile = nullptr;
@@ -179,7 +164,7 @@ TEST_P(WhileBusy, ASecondApplyWhileTheRewriteRunsStartsNoSecondRewrite) {
     shop->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeAhead, WhileBusy, ::testing::ValuesIn(kWays),
+INSTANTIATE_TEST_SUITE_P(TypeAhead, WhileBusy, ::testing::ValuesIn(kInputWays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -241,42 +226,25 @@ TEST_F(LongWork, KeysThatWaitedGoToABoxShownAfterTheWorkNotToTheWindowUnderIt) {
 
 namespace {
 
-// Keys posted to a list in one go, with no turn of the loop between them, as
-// they wait in the queue when the player types faster than the program goes.
-struct Burst {
-    const char* name;
-    const char* list;
-    bool open;                   // the list is open: the keys go to it
-    std::vector<Qt::Key> keys;   // Return takes the item of an open list
-    const char16_t* characters;  // typed after the keys
-    const char16_t* endsOn;      // the item picked at the end
-    friend void PrintTo(const Burst& c, std::ostream* os) { *os << c.name; }
-};
-
-std::vector<Qt::Key> repeated(std::vector<Qt::Key> keys, int times,
-                              std::vector<Qt::Key> tail = {}) {
-    std::vector<Qt::Key> all;
-    for (int i = 0; i < times; ++i) {
-        all.insert(all.end(), keys.begin(), keys.end());
+Qt::Key qtKey(ListKey key) {
+    switch (key) {
+        case ListKey::Down:
+            return Qt::Key_Down;
+        case ListKey::Up:
+            return Qt::Key_Up;
+        case ListKey::Return:
+            return Qt::Key_Return;
     }
-    all.insert(all.end(), tail.begin(), tail.end());
-    return all;
+    return Qt::Key_unknown;
 }
 
-const Burst kBursts[] = {
-    // admiral, then 40 further down Vice City's list.
-    {"FortyDownsInTheOpenVehicleList", "Combo1", true,
-     repeated({Qt::Key_Down}, 40, {Qt::Key_Return}), u"", u"idaho"},
-    // Down, Down, Up thirteen times and one Down: 14 below the first colour.
-    {"DownsAndUpsInTheOpenColourList", "комбо_цвет1", true,
-     repeated({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 13, {Qt::Key_Down, Qt::Key_Return}), u"",
-     u"Оттенки синего"},
-    {"DownsAndUpsInTheClosedColourList", "комбо_цвет1", false,
-     repeated({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 13, {Qt::Key_Down}), u"",
-     u"Оттенки синего"},
-    // Letters typed one after another find the name that begins with them all.
-    {"ANameTypedIntoTheClosedVehicleList", "Combo1", false, {}, u"linerun", u"linerun"},
-};
+// Letters typed one after another find the name that begins with them all.
+std::vector<Burst> bursts() {
+    std::vector<Burst> all = arrowBursts();
+    all.push_back(
+        {"ANameTypedIntoTheClosedVehicleList", "Combo1", false, {}, "linerun", "linerun"});
+    return all;
+}
 
 class ABurstOfKeys : public UiTest, public ::testing::WithParamInterface<Burst> {};
 
@@ -300,14 +268,14 @@ TEST_P(ABurstOfKeys, EndsOnTheItemTheKeysLeadTo) {
         ASSERT_TRUE(list->view()->isVisible());
         target = list->view();
     }
-    for (const Qt::Key key : c.keys) {
-        postKey(target, key);
+    for (const ListKey key : c.keys) {
+        postKey(target, qtKey(key));
     }
-    postCharacters(target, QString::fromUtf16(c.characters));
+    postCharacters(target, QString::fromStdString(c.typed));
     settle();
     EXPECT_FALSE(list->view()->isVisible());
-    EXPECT_EQ(list->currentText(), QString::fromUtf16(c.endsOn));
-    EXPECT_EQ(shop->window().text(c.list), QString::fromUtf16(c.endsOn).toStdString());
+    EXPECT_EQ(list->currentText(), QString::fromUtf8(c.endsOn));
+    EXPECT_EQ(shop->window().text(c.list), c.endsOn);
     EXPECT_TRUE(desktop.shown().empty());
     shop->close();
 }
@@ -334,5 +302,5 @@ TEST_F(LongWork, KeysThatReachAnOpenListJustClosedGoOnInItsWindow) {
     shop->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeAhead, ABurstOfKeys, ::testing::ValuesIn(kBursts),
+INSTANTIATE_TEST_SUITE_P(TypeAhead, ABurstOfKeys, ::testing::ValuesIn(bursts()),
                          [](const auto& info) { return std::string(info.param.name); });

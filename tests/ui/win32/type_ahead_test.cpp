@@ -1,6 +1,7 @@
 #include "expected_boxes.h"
 #include "sample_colour_file.h"
 #include "text.h"
+#include "type_ahead_cases.h"
 #include "win32_ui_test.h"
 
 #include <ostream>
@@ -80,19 +81,6 @@ void focusOn(HWND window, HWND target) {
     SetFocus(target);
     settle();
 }
-
-enum class Way { Posted, System };
-
-struct InputWay {
-    const char* name;
-    Way way;
-    friend void PrintTo(const InputWay& c, std::ostream* os) { *os << c.name; }
-};
-
-const InputWay kWays[] = {
-    {"Posted", Way::Posted},
-    {"ThroughTheSystem", Way::System},
-};
 
 class WhileBusy : public Win32UiTest, public ::testing::WithParamInterface<InputWay> {};
 
@@ -180,10 +168,7 @@ TEST_P(WhileBusy, ASecondApplyWhileTheRewriteRunsStartsNoSecondRewrite) {
             }
         }
     };
-    desktop.expectBox(
-        {"В этом carcols.dat нет строчки для \"admiral\", так что перекрашивать "
-         "нечего - я ничего не менял. Может, ты указал папку другой игры?",
-         "Нет такого транспорта!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok});
+    desktop.expectBox(kNoAdmiralLineBox);
     click(apply);
     settleInput();
     desktop.meanwhile = nullptr;
@@ -193,50 +178,35 @@ TEST_P(WhileBusy, ASecondApplyWhileTheRewriteRunsStartsNoSecondRewrite) {
     EXPECT_EQ(readBytes(game.colourFile()), sampleColourFileWith("infernus, 1,1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeAhead, WhileBusy, ::testing::ValuesIn(kWays),
+INSTANTIATE_TEST_SUITE_P(TypeAhead, WhileBusy, ::testing::ValuesIn(kInputWays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
-// Keys posted to a list in one go, with no turn of the loop between them, as
-// they wait in the queue when the player types faster than the program goes.
-struct Burst {
-    const char* name;
-    const char* list;
-    bool open;                // the list's drop-down is open
-    std::vector<UINT> keys;   // virtual keys; Return closes an open list
-    std::wstring characters;  // typed after the keys
-    const char* endsOn;       // the item picked at the end
-    friend void PrintTo(const Burst& c, std::ostream* os) { *os << c.name; }
-};
-
-std::vector<UINT> repeated(std::vector<UINT> keys, int times, std::vector<UINT> tail = {}) {
-    std::vector<UINT> all;
-    for (int i = 0; i < times; ++i) {
-        all.insert(all.end(), keys.begin(), keys.end());
+UINT virtualKey(ListKey key) {
+    switch (key) {
+        case ListKey::Down:
+            return VK_DOWN;
+        case ListKey::Up:
+            return VK_UP;
+        case ListKey::Return:
+            return VK_RETURN;
     }
-    all.insert(all.end(), tail.begin(), tail.end());
-    return all;
+    return 0;
 }
 
-const Burst kBursts[] = {
-    // admiral, then 40 further down Vice City's list.
-    {"FortyDownsInTheOpenVehicleList", "Combo1", true, repeated({VK_DOWN}, 40, {VK_RETURN}), L"",
-     "idaho"},
-    // Down, Down, Up thirteen times and one Down: 14 below the first colour.
-    {"DownsAndUpsInTheOpenColourList", "комбо_цвет1", true,
-     repeated({VK_DOWN, VK_DOWN, VK_UP}, 13, {VK_DOWN, VK_RETURN}), L"", "Оттенки синего"},
-    {"DownsAndUpsInTheClosedColourList", "комбо_цвет1", false,
-     repeated({VK_DOWN, VK_DOWN, VK_UP}, 13, {VK_DOWN}), L"", "Оттенки синего"},
-    // Each press of a letter steps to the next name that begins with it:
-    // sabre first, stinger the fifteenth.
-    {"ALetterFifteenTimesInTheClosedVehicleList",
-     "Combo1",
-     false,
-     {},
-     std::wstring(15, L's'),
-     "stinger"},
-};
+// Each press of a letter steps to the next name that begins with it: sabre
+// first, stinger the fifteenth.
+std::vector<Burst> bursts() {
+    std::vector<Burst> all = arrowBursts();
+    all.push_back({"ALetterFifteenTimesInTheClosedVehicleList",
+                   "Combo1",
+                   false,
+                   {},
+                   std::string(15, 's'),
+                   "stinger"});
+    return all;
+}
 
 class ABurstOfKeys : public Win32UiTest, public ::testing::WithParamInterface<Burst> {};
 
@@ -259,10 +229,10 @@ TEST_P(ABurstOfKeys, EndsOnTheItemTheKeysLeadTo) {
         settle();
         ASSERT_TRUE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
     }
-    for (const UINT key : c.keys) {
-        postKey(list, key);
+    for (const ListKey key : c.keys) {
+        postKey(list, virtualKey(key));
     }
-    postCharacters(list, c.characters);
+    postCharacters(list, ui::win32::widen(c.typed));
     settleInput();
     EXPECT_FALSE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(text(list), c.endsOn);
@@ -270,5 +240,5 @@ TEST_P(ABurstOfKeys, EndsOnTheItemTheKeysLeadTo) {
     EXPECT_TRUE(desktop.shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TypeAhead, ABurstOfKeys, ::testing::ValuesIn(kBursts),
+INSTANTIATE_TEST_SUITE_P(TypeAhead, ABurstOfKeys, ::testing::ValuesIn(bursts()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -18,7 +18,11 @@ QWidget* windowOnScreen(QObject* receiver) {
     if (receiver->isWidgetType()) {
         widget = static_cast<QWidget*>(receiver);
     } else if (receiver->isWindowType()) {
-        widget = QWidget::find(static_cast<QWindow*>(receiver)->winId());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == receiver) {
+                widget = window;
+            }
+        }
     }
     while (widget != nullptr && !widget->window()->isVisible()) {
         widget = widget->window()->parentWidget();
@@ -26,27 +30,29 @@ QWidget* windowOnScreen(QObject* receiver) {
     return widget != nullptr ? widget->window() : nullptr;
 }
 
+// A window that has gone from the screen, to which the window system may
+// still hand keys.
+bool goneWindow(const QObject* receiver) {
+    return receiver->isWindowType() && !static_cast<const QWindow*>(receiver)->isVisible();
+}
+
 // Where a key goes now: the open list or menu; else the focused control of the
 // box on screen, whose window takes no keys while it is up; else that of the
-// active window, or while the system has yet to say which is active (as it
-// gives a window back the keyboard that an open list held), of the window the
-// key was meant for. Qt's own focus widget may still be a list just closed.
+// active window; else, while the system still names a list just closed as
+// the active window (it has yet to give the keyboard back), that of the
+// window the key was meant for.
 QWidget* focusNow(QWidget* meantFor) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     }
-    QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr) {
-        window = QApplication::activeWindow();
+    for (QWidget* window :
+         {QApplication::activeModalWidget(), QApplication::activeWindow(), meantFor}) {
+        if (window != nullptr && window->isVisible()) {
+            QWidget* focus = window->focusWidget();
+            return focus != nullptr && focus->isVisible() ? focus : window;
+        }
     }
-    if (window == nullptr) {
-        window = meantFor;
-    }
-    if (window == nullptr || !window->isVisible()) {
-        return nullptr;
-    }
-    QWidget* focus = window->focusWidget();
-    return focus != nullptr && focus->isVisible() ? focus : window;
+    return nullptr;
 }
 
 }  // namespace
@@ -83,21 +89,29 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event) {
                 m_checkingOurs = false;
                 return false;
             }
-            // Behind keys that wait, a key waits too, or it would overtake them.
-            // A key that the window system gave a window gone meanwhile (an
-            // open list that an earlier key closed) goes on to the focus too.
-            if (m_busy == 0 && m_keys.empty() &&
-                !(watched->isWindowType() && !static_cast<QWindow*>(watched)->isVisible())) {
-                return false;
+            if (m_busy == 0 && m_keys.empty()) {
+                if (!goneWindow(watched)) {
+                    return false;
+                }
+                // The window system still hands keys to an open list that an
+                // earlier key has closed: they go on at once, in their
+                // order, to the focus of the window the list belongs to.
+                const std::unique_ptr<QEvent> key(event->clone());
+                handOn(*key, focusNow(windowOnScreen(watched)));
+                return true;
             }
+            // Behind keys that wait, a key waits too, or it would overtake them.
             m_keys.push_back({std::unique_ptr<QEvent>(event->clone()), windowOnScreen(watched)});
             if (m_busy == 0) {
                 handOnLater();
             }
             return true;
         case QEvent::ShortcutOverride:
-            // Asked again when its key goes on.
-            return !m_checkingOurs && (m_busy > 0 || !m_keys.empty());
+            // Asked again when its key goes on; never of a list already closed,
+            // which would take its item once more.
+            return !m_checkingOurs &&
+                   (m_busy > 0 || !m_keys.empty() || goneWindow(watched) ||
+                    (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isVisible()));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -148,16 +162,20 @@ void TypeAhead::handOn() {
         if (!m_keys.empty()) {
             handOnLater();
         }
-        if (target == nullptr) {
-            continue;  // nothing of the program takes keys now: as the system drops them
-        }
-        key->setAccepted(true);
-        m_handing.push_back(key.get());
-        m_checkingOurs = true;
-        QCoreApplication::sendEvent(target, key.get());
-        m_checkingOurs = false;
-        m_handing.pop_back();
+        handOn(*key, target);
     }
+}
+
+void TypeAhead::handOn(QEvent& key, QWidget* target) {
+    if (target == nullptr) {
+        return;  // nothing of the program takes keys now: as the system drops them
+    }
+    key.setAccepted(true);
+    m_handing.push_back(&key);
+    m_checkingOurs = true;
+    QCoreApplication::sendEvent(target, &key);
+    m_checkingOurs = false;
+    m_handing.pop_back();
 }
 
 }  // namespace ui

@@ -39,6 +39,8 @@ class TypeAhead final : public QObject {
     // Hands the waiting keys on, oldest first, while no work runs.
     void handOn();
     void handOnLater();
+    // One key to `target` (none: the key goes nowhere, as the system drops it).
+    void handOn(QEvent& key, QWidget* target);
 
     struct Waiting {
         std::unique_ptr<QEvent> key;

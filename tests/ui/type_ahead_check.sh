@@ -48,9 +48,11 @@ DISPLAY=":$(tr -d '[:space:]' <"$work/xvfb/display")"
 export DISPLAY
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Russian code page, as the Windows tests run the program; for Wine alone,
+# whose locale the build makes.
+wine_locale=()
 if [ -d "$root/build/windows/wine-locales" ]; then
-  # The Russian code page, as the Windows tests run the program.
-  export LOCPATH=$root/build/windows/wine-locales LC_ALL=ru_RU.UTF-8
+  wine_locale=(env "LOCPATH=$root/build/windows/wine-locales" LC_ALL=ru_RU.UTF-8)
 fi
 if [[ " ${toolkits[*]} " == *" wine "* ]] && [ ! -d "$prefix" ]; then
   echo "making the Wine prefix $prefix"
@@ -167,7 +169,7 @@ EOF
   local welcome='' start
   for start in 1 2 3; do
     if [ "$toolkit" = wine ]; then
-      wine "$dir/program/carpaint.exe" >"$dir/log" 2>&1 &
+      "${wine_locale[@]}" wine "$dir/program/carpaint.exe" >"$dir/log" 2>&1 &
     else
       QT_QPA_PLATFORM=xcb "$dir/program/carpaint" >"$dir/log" 2>&1 &
     fi

@@ -34,7 +34,9 @@ QMessageBox::Icon toQt(wizard::BoxIcon icon) {
 
 }  // namespace
 
-QtDesktop::QtDesktop() = default;
+// The keys are watched from the start: those that the window system hands to an
+// open list already closed come before any work does.
+QtDesktop::QtDesktop() : m_typeAhead(std::make_unique<TypeAhead>()) {}
 QtDesktop::~QtDesktop() = default;
 
 QtWindow* QtDesktop::widgetOf(const wizard::Window& window) const {
@@ -106,9 +108,6 @@ std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const st
 }
 
 void QtDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
-    if (!m_typeAhead) {
-        m_typeAhead = std::make_unique<TypeAhead>();
-    }
     const QPointer<QWidget> window = boxParent(owner);
     const QPointer<QWidget> focus = window != nullptr ? window->focusWidget() : nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -20,6 +20,7 @@ class TypeAhead;
 // the picker and the end of the program and keep the windows real.
 class QtDesktop : public wizard::Desktop {
   public:
+    // Made once the application is there: it watches the keys from the start.
     QtDesktop();
     ~QtDesktop() override;
     QtDesktop(const QtDesktop&) = delete;
@@ -47,7 +48,6 @@ class QtDesktop : public wizard::Desktop {
 
   private:
     std::map<const wizard::Window*, QPointer<QtWindow>> m_windows;
-    // Made with the first work, once the application is there to watch.
     std::unique_ptr<TypeAhead> m_typeAhead;
 };
 

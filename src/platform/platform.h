@@ -97,6 +97,9 @@ class File {
     // file (an entry of the game's archive). The cap still holds for the file
     // as a whole: what is left to read past `offset` is the cap less `offset`.
     bool seekTo(std::uint64_t offset);
+    // Cuts a file being written to its first `size` bytes and writes on from
+    // there, for a writer that takes back what it wrote last.
+    bool cutTo(std::uint64_t size);
     // Gives this file (a new one, not yet renamed into place) the mode and the
     // owner of `model` where the process may set them (on Windows its
     // attributes), so that a replaced file keeps who may read and write it.

@@ -395,6 +395,18 @@ bool File::seekTo(std::uint64_t offset) {
     return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+bool File::cutTo(std::uint64_t size) {
+    if (m_fd < 0 || size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = ::ftruncate(m_fd, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 &&
+           ::lseek(m_fd, static_cast<off_t>(size), SEEK_SET) == static_cast<off_t>(size);
+}
+
 bool File::write(const char* data, std::size_t size) {
     if (m_fd < 0) {
         return false;

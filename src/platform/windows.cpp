@@ -527,6 +527,17 @@ bool File::seekTo(std::uint64_t offset) {
     return SetFilePointerEx(static_cast<HANDLE>(m_handle), to, nullptr, FILE_BEGIN) != 0;
 }
 
+bool File::cutTo(std::uint64_t size) {
+    if (m_handle == nullptr ||
+        size > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+        return false;
+    }
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(static_cast<HANDLE>(m_handle), to, nullptr, FILE_BEGIN) != 0 &&
+           SetEndOfFile(static_cast<HANDLE>(m_handle)) != 0;
+}
+
 bool File::write(const char* data, std::size_t size) {
     if (m_handle == nullptr) {
         return false;

@@ -6,9 +6,15 @@
 #include "platform.h"
 #include "text_lines.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace core {
 
@@ -54,6 +60,277 @@ class LineMatcher final : public LinePicker {
     std::string m_name;
     mutable bool m_picked = false;
 };
+
+// The colour file's bytes on their way from the thread that reads them, and
+// looks for the game's line as it goes, to the copy. The copy is handed only
+// bytes whose lines have been looked at, so that the place of the game's line
+// is known before the copy comes to it; the room is bounded, so memory stays
+// flat whatever the file.
+class Handoff {
+  public:
+    // More than the line finder can hold unsettled (its chunk and a line) and
+    // one read besides, so that it never waits for room the copy cannot give.
+    static constexpr std::size_t kRoom = 256 * 1024;
+
+    Handoff() : m_ring(kRoom) {}
+
+    // The reading side. Every byte before `settled` may go to the copy, and
+    // `latest` is the last game line's place among them.
+    void settle(std::uint64_t settled, std::optional<std::uint64_t> latest) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_settled = settled;
+        m_latest = latest;
+        wakeTaker();
+    }
+    // False once the copy has given up.
+    bool put(const char* data, std::size_t size) {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_put - m_taken + size > kRoom) {
+            // Woken once the copy has made room for more than this one put, so
+            // that the two sides do not take turns at every chunk.
+            m_putNeeds = size;
+            m_putterWaits.wait(hold, [&] { return m_end != End::Open || room() >= size; });
+            m_putNeeds = 0;
+        }
+        if (m_end != End::Open) {
+            return false;
+        }
+        copyIn(data, size);
+        m_put += size;
+        wakeTaker();
+        return true;
+    }
+    // All is read and looked at, `latest` the last game line's place, or
+    // reading failed.
+    void finish(bool read, std::optional<std::uint64_t> latest) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_end == End::Open) {
+            m_end = read ? End::Read : End::Failed;
+            m_latest = latest;
+        }
+        m_takerWaits.notify_all();
+    }
+
+    // The copying side, as a ByteSource reads: bytes taken, 0 at the end, -1
+    // when reading failed.
+    std::int64_t take(char* buffer, std::size_t size) {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        if (m_end == End::Open && ready() == m_taken) {
+            m_takerWaiting = true;
+            m_takerWaits.wait(hold, [&] { return m_end != End::Open || ready() > m_taken; });
+            m_takerWaiting = false;
+        }
+        if (m_end == End::Failed || m_end == End::GivenUp) {
+            return -1;
+        }
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, ready() - m_taken));
+        copyOut(buffer, count);
+        m_taken += count;
+        if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
+            m_putterWaits.notify_all();
+        }
+        return static_cast<std::int64_t>(count);
+    }
+    std::optional<std::uint64_t> latest() {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_latest;
+    }
+    // How many bytes went through, once all are read.
+    std::uint64_t total() {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_put;
+    }
+    // The copy failed: the reading side stops at its next put.
+    void giveUp() {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_end == End::Open) {
+            m_end = End::GivenUp;
+        }
+        m_putterWaits.notify_all();
+    }
+
+  private:
+    enum class End { Open, Read, Failed, GivenUp };
+
+    // Up to where the copy may take.
+    std::uint64_t ready() const { return m_end == End::Read ? m_put : std::min(m_put, m_settled); }
+    std::size_t room() const { return kRoom - static_cast<std::size_t>(m_put - m_taken); }
+    void wakeTaker() {
+        if (m_takerWaiting) {
+            m_takerWaits.notify_all();
+        }
+    }
+    // The ring's bytes from a stream position on, in at most two pieces.
+    void copyIn(const char* data, std::size_t size) {
+        const auto at = static_cast<std::size_t>(m_put % kRoom);
+        const std::size_t first = std::min(size, kRoom - at);
+        std::memcpy(m_ring.data() + at, data, first);
+        std::memcpy(m_ring.data(), data + first, size - first);
+    }
+    void copyOut(char* buffer, std::size_t size) const {
+        const auto at = static_cast<std::size_t>(m_taken % kRoom);
+        const std::size_t first = std::min(size, kRoom - at);
+        std::memcpy(buffer, m_ring.data() + at, first);
+        std::memcpy(buffer + first, m_ring.data(), size - first);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_takerWaits;
+    std::condition_variable m_putterWaits;
+    std::vector<char> m_ring;
+    std::uint64_t m_put = 0;
+    std::uint64_t m_taken = 0;
+    std::uint64_t m_settled = 0;
+    std::optional<std::uint64_t> m_latest;
+    std::size_t m_putNeeds = 0;  // the reading side waits for this much room
+    bool m_takerWaiting = false;
+    End m_end = End::Open;
+};
+
+// The line finder's side: reads the colour file and hands every byte on.
+class HandingOn final : public ByteSource, public GameLineProgress {
+  public:
+    HandingOn(ByteSource& from, Handoff& to) : m_from(from), m_to(to) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_from.read(buffer, size);
+        if (got > 0 && !m_to.put(buffer, static_cast<std::size_t>(got))) {
+            return -1;
+        }
+        return got;
+    }
+    void before(std::uint64_t settled, std::optional<std::uint64_t> latest) override {
+        m_to.settle(settled, latest);
+    }
+
+  private:
+    ByteSource& m_from;
+    Handoff& m_to;
+};
+
+// The copy's side: its bytes, and the place of the game's line among them.
+class HandedOn final : public ByteSource, public CopyMarks {
+  public:
+    explicit HandedOn(Handoff& from) : m_from(from) {}
+    std::int64_t read(char* buffer, std::size_t size) override { return m_from.take(buffer, size); }
+    std::optional<std::uint64_t> latest() override { return m_from.latest(); }
+    void reached(std::uint64_t at, std::uint64_t written) override { came = Place{at, written}; }
+
+    struct Place {
+        std::uint64_t at = 0;
+        std::uint64_t written = 0;
+    };
+    // The last place of a game's line that the copy came to outside a picked line.
+    std::optional<Place> came;
+
+  private:
+    Handoff& m_from;
+};
+
+// Counts what a source gives.
+class Counted final : public ByteSource {
+  public:
+    Counted(ByteSource& from, std::uint64_t start) : bytes(start), m_from(from) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_from.read(buffer, size);
+        if (got > 0) {
+            bytes += static_cast<std::uint64_t>(got);
+        }
+        return got;
+    }
+    std::uint64_t bytes;
+
+  private:
+    ByteSource& m_from;
+};
+
+// The game's line looked for on a thread of its own, over the bytes the copy
+// is handed. Waits for it on every way out.
+class GameLineSearch {
+  public:
+    GameLineSearch(ByteSource& file, std::string_view name) : m_handingOn(file, m_handoff) {
+        m_thread = std::thread([this, name] {
+            GameVehicleLine line;
+            line.readable = false;
+            try {
+                line = findGameVehicleLine(m_handingOn, name, &m_handingOn);
+            } catch (...) {
+                // No memory for its chunk: a failure like any other read's.
+            }
+            m_line = line;
+            m_handoff.finish(line.readable, line.nameLine
+                                                ? std::optional<std::uint64_t>(line.nameLine->begin)
+                                                : std::nullopt);
+        });
+    }
+    ~GameLineSearch() {
+        m_handoff.giveUp();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    GameLineSearch(const GameLineSearch&) = delete;
+    GameLineSearch& operator=(const GameLineSearch&) = delete;
+
+    Handoff& handoff() { return m_handoff; }
+    // The game's line, once every byte has been taken or the copy gave up.
+    const GameVehicleLine& line() {
+        m_handoff.giveUp();
+        m_thread.join();
+        return m_line;
+    }
+
+  private:
+    Handoff m_handoff;
+    HandingOn m_handingOn;
+    GameVehicleLine m_line;
+    std::thread m_thread;
+};
+
+// Copies the colour file with the vehicle's lines replaced, the game's line
+// too: it is the last of its kind in the file, which is known only at the end,
+// so the copy notes where each came, and the output from the last one on is
+// written again with it replaced. In the games' files that is a few lines.
+bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMatcher& matcher,
+                  std::string_view name, std::string_view replacement, bool& replacedAny) {
+    FileSource file(colourFile);
+    FileSink sink(temp);
+    LineWriter writer(sink);
+    std::optional<HandedOn::Place> came;
+    GameVehicleLine gameLine;
+    std::uint64_t total = 0;
+    {
+        std::optional<GameLineSearch> search;
+        try {
+            search.emplace(file, name);
+        } catch (const std::system_error&) {
+            return false;  // no thread to be had
+        }
+        HandedOn handed(search->handoff());
+        LineReader reader(handed);
+        const bool copied = reader.copyLines(writer, matcher, replacement, &handed);
+        gameLine = search->line();
+        if (!copied || !gameLine.readable) {
+            return false;
+        }
+        came = handed.came;
+        total = search->handoff().total();
+    }
+    const std::optional<ByteRange> nameLine = gameLine.nameLine;
+    replacedAny = matcher.pickedAny() || nameLine.has_value();
+    if (!came || !nameLine || came->at != nameLine->begin) {
+        return writer.flush();  // no game's line, or one within a picked line
+    }
+    if (!writer.flush() || !temp.cutTo(came->written) || !colourFile.seekTo(nameLine->end)) {
+        return false;
+    }
+    writer.write(replacement);
+    Counted rest(file, nameLine->end);
+    LineReader reader(rest);
+    reader.continueLine();
+    // The rest must be what the first pass read: the file has not changed.
+    return reader.copyLines(writer, matcher, replacement) && writer.flush() && rest.bytes == total;
+}
 
 }  // namespace
 
@@ -106,27 +383,21 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
         return replaced.blockedByAFolder() ? RewriteResult::TempInTheWay
                                            : failureFor(replaced.tempPath());
     }
-    FileSource source(colourFile);
     const std::optional<std::string> name = platform::encodeText(vehicleName);
+    const LineMatcher matcher(name);
     // The game takes the vehicle's colours from a line that the match by the
     // name's first bytes may miss (another case, blanks before it): that one
-    // is found first, and replaced too.
-    const GameVehicleLine gameLine = findGameVehicleLine(source, name.value_or(std::string()));
-    if (!gameLine.readable || !colourFile.rewind()) {
-        return RewriteResult::OtherFailure;
-    }
-    FileSink sink(replaced.file());
-    LineReader reader(source);
-    LineWriter writer(sink);
-    const LineMatcher matcher(name);
-    if (!reader.copyLines(writer, matcher, *replacement, gameLine.place) || !writer.flush()) {
+    // is replaced too.
+    bool replacedAny = false;
+    if (!copyReplaced(colourFile, replaced.file(), matcher, name.value_or(std::string()),
+                      *replacement, replacedAny)) {
         return RewriteResult::OtherFailure;
     }
     const bool finished = replaced.finish(&colourFile);
     if (!colourFile.close() || !finished) {
         return RewriteResult::OtherFailure;
     }
-    if (!matcher.pickedAny() && !gameLine.place) {
+    if (!replacedAny) {
         return RewriteResult::NoVehicleLine;
     }
     if (original == Original::Keep) {

@@ -95,6 +95,9 @@ bool GameLineReader::refill() {
     if (m_failed) {
         return false;
     }
+    if (m_beforeRead) {
+        m_beforeRead(m_settled);
+    }
     const std::size_t kept = m_end - m_pos;
     std::memmove(m_chunk.data(), m_chunk.data() + m_pos, kept);
     m_base += m_pos;
@@ -122,6 +125,7 @@ constexpr int kBlocksOfALongLine = static_cast<int>(kGameLineLimit / kBlock) - 1
 void GameLineReader::skipLinesNotBeginningWith(const std::array<char, 3>& firsts) {
     // Compared with bit 5 set, which takes both cases of a letter in one go (and
     // a few bytes more, which only cost a look).
+    m_settled = m_base + m_pos;
     const std::array<char, 3> want{static_cast<char>(firsts[0] | 0x20),
                                    static_cast<char>(firsts[1] | 0x20),
                                    static_cast<char>(firsts[2] | 0x20)};
@@ -131,43 +135,53 @@ void GameLineReader::skipLinesNotBeginningWith(const std::array<char, 3>& firsts
     const char* const data = m_chunk.data();
     const char* block = data + m_pos;
     const char* const end = data + m_end;
+    const auto matters = [&](char first) {
+        const char folded = static_cast<char>(first | 0x20);
+        return static_cast<signed char>(first) <= ' ' || folded == want[0] || folded == want[1] ||
+               folded == want[2];
+    };
     // The line at the current position itself needs a look unless plain.
+    if (matters(data[m_pos])) {
+        return;
+    }
     int blocksWithoutLf = 0;
+    bool looked = false;  // stopped at a block with a line that matters
     // Written without branches in the loop so that the compiler checks a block
     // a vector at a time; the byte after each LF is the first of a line.
     while (static_cast<std::size_t>(end - block) > kBlock) {
         unsigned char look = 0;
+        unsigned char anyLf = 0;
         for (std::size_t i = 0; i < kBlock; ++i) {
             const char next = block[i + 1];
             const char folded = static_cast<char>(next | 0x20);
             // As numbers, so that no comparison is skipped for a branch.
-            const int startsLine = block[i] == '\n';
-            const int blank = static_cast<signed char>(next) <= ' ';
-            const int wanted = static_cast<int>(folded == want[0]) |
-                               static_cast<int>(folded == want[1]) |
-                               static_cast<int>(folded == want[2]);
+            const unsigned char startsLine = block[i] == '\n';
+            const unsigned char blank = static_cast<signed char>(next) < '!';
+            const unsigned char wanted = static_cast<unsigned char>(
+                static_cast<int>(folded == want[0]) | static_cast<int>(folded == want[1]) |
+                static_cast<int>(folded == want[2]));
             look |= static_cast<unsigned char>(startsLine & (blank | wanted));
-        }
-        unsigned char anyLf = 0;
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            anyLf |= static_cast<unsigned char>(block[i] == '\n');
+            anyLf |= startsLine;
         }
         blocksWithoutLf = anyLf ? 0 : blocksWithoutLf + 1;
-        if (look || blocksWithoutLf >= kBlocksOfALongLine) {
+        if (look) {
+            looked = true;
+            break;
+        }
+        if (blocksWithoutLf >= kBlocksOfALongLine) {
             break;
         }
         block += kBlock;
     }
-    // The first line checked is the one at the current position: its first
-    // byte must be plain too.
-    if (block == data + m_pos) {
-        return;
-    }
-    const char current = data[m_pos];
-    const char folded = static_cast<char>(current | 0x20);
-    if (static_cast<signed char>(current) <= ' ' || folded == want[0] || folded == want[1] ||
-        folded == want[2]) {
-        return;
+    if (looked) {
+        // On to the line that matters: the lines before it are plain, and too
+        // short to be cut, for a LF stood in one of the few blocks before.
+        for (std::size_t i = 0;; ++i) {
+            if (block[i] == '\n' && matters(block[i + 1])) {
+                m_pos = static_cast<std::size_t>(block - data) + i + 1;
+                return;
+            }
+        }
     }
     // On to the start of the last line that began before the block that stopped.
     // Every line that ended before it was checked to be too short to be cut.
@@ -185,6 +199,7 @@ void GameLineReader::skipLinesNotBeginningWith(const std::array<char, 3>& firsts
 // holds kGameLineLimit bytes.
 GameLineReader::Status GameLineReader::next(std::string_view& line) {
     m_lineStart = m_base + m_pos;
+    m_settled = m_lineStart;
     m_cut = false;
     std::size_t held = 0;  // bytes of the line kept in m_line from earlier chunks
     for (;;) {
@@ -264,6 +279,7 @@ struct GameLine {
     enum class Kind { Other, Colour, Vehicle } kind = Kind::Other;
     std::optional<Rgb> colour;
     std::string_view name;
+    std::string_view bytes;  // all of it as read, past a zero byte too
 };
 
 // Reads the colour file as the game does, calling `onLine(const GameLine&,
@@ -275,9 +291,11 @@ enum class Section { None, Colours, Cars };
 using Firsts = std::array<char, 3>;
 
 template <bool withNumbers, typename OnLine, typename FirstsIn>
-bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn) {
+bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
+                    std::function<void(std::uint64_t)> beforeRead = {}) {
     Section section = Section::None;
     GameLineReader reader(source);
+    reader.beforeEachRead(std::move(beforeRead));
     std::vector<ColourPair> pairs;
     std::string_view line;
     for (;;) {
@@ -293,6 +311,7 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn) {
                 break;
         }
         GameLine seen;
+        seen.bytes = line;
         pairs.clear();
         // The game's strings end at a zero byte, whatever follows it.
         line = line.substr(0, line.find('\0'));
@@ -359,10 +378,13 @@ bool readColourFile(ByteSource& source, ColourFileVisitor& visitor) {
         [](Section) { return Firsts{}; });
 }
 
-GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name) {
+GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
+                                    GameLineProgress* progress) {
     GameVehicleLine found;
-    // The line the game cut goes on in the pieces after it.
+    // The line the game cut goes on in the pieces after it, and so may the
+    // name's line, up to a CR.
     bool runsOn = false;
+    bool nameLineRunsOn = false;
     const char first = name.empty() ? '\0' : name[0];
     // Only a section's start and end change what a line is, and only lines
     // that may name the vehicle count: commas are blanks before a name.
@@ -377,22 +399,46 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name) {
         }
         return Firsts{'e', ',', first};
     };
+    std::function<void(std::uint64_t)> beforeRead;
+    if (progress != nullptr) {
+        beforeRead = [&](std::uint64_t settled) {
+            progress->before(settled, found.nameLine
+                                          ? std::optional<std::uint64_t>(found.nameLine->begin)
+                                          : std::nullopt);
+        };
+    }
     found.readable = scanColourFile<false>(
         source,
         [&](const GameLine& line, const std::vector<ColourPair>&, const GameLineReader& reader) {
             if (runsOn) {
                 found.place->end = reader.lineEnd();
                 runsOn = reader.lineCut();
+                if (nameLineRunsOn) {
+                    const std::size_t cr = line.bytes.find('\r');
+                    nameLineRunsOn = cr == std::string_view::npos && runsOn;
+                    found.nameLine->end =
+                        cr == std::string_view::npos ? reader.lineEnd() : reader.lineStart() + cr;
+                }
             }
             if (line.kind == GameLine::Kind::Vehicle && !name.empty() &&
                 sameNameAsTheGame(line.name, name)) {
                 found.place = ByteRange{reader.lineStart(), reader.lineEnd()};
                 runsOn = reader.lineCut();
+                // Only blanks stand before the name, CRs among them.
+                const auto nameAt = static_cast<std::size_t>(line.name.data() - line.bytes.data());
+                const std::size_t crBefore = line.bytes.substr(0, nameAt).rfind('\r');
+                const std::size_t crAfter = line.bytes.find('\r', nameAt);
+                found.nameLine = ByteRange{
+                    reader.lineStart() + (crBefore == std::string_view::npos ? 0 : crBefore + 1),
+                    crAfter == std::string_view::npos ? reader.lineEnd()
+                                                      : reader.lineStart() + crAfter};
+                nameLineRunsOn = crAfter == std::string_view::npos && runsOn;
             }
         },
-        firstsIn);
+        firstsIn, std::move(beforeRead));
     if (!found.readable) {
         found.place.reset();
+        found.nameLine.reset();
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,11 +53,19 @@ class GameLineReader {
     // enough to be cut.
     void skipLinesNotBeginningWith(const std::array<char, 3>& firsts);
 
+    // Called before each read of the source with where the line being read
+    // begins: every line before it has been handed out, or passed over.
+    void beforeEachRead(std::function<void(std::uint64_t settled)> call) {
+        m_beforeRead = std::move(call);
+    }
+
   private:
     // Keeps the bytes from the current position and reads more after them.
     bool refill();
 
     ByteSource& m_source;
+    std::function<void(std::uint64_t)> m_beforeRead;
+    std::uint64_t m_settled = 0;
     std::vector<char> m_chunk;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
@@ -133,8 +142,26 @@ bool readColourFile(ByteSource& source, ColourFileVisitor& visitor);
 struct GameVehicleLine {
     bool readable = true;  // false when reading failed
     std::optional<ByteRange> place;
+    // The part of `place` on the same line as the name for carpaint's own
+    // reader, for which a lone CR ends a line: from the last CR before the
+    // name (blanks alone can stand there) to the first one after it. This is
+    // what a rewrite replaces, so that a line that follows a lone CR, which the
+    // game reads as part of the vehicle's line, is never lost with it.
+    std::optional<ByteRange> nameLine;
 };
-GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name);
+
+// What a reader going along the same bytes learns while the line is looked for.
+class GameLineProgress {
+  public:
+    virtual ~GameLineProgress() = default;
+    // Told before each read of the source: every line before `settled` has
+    // been looked at, and `latest` is where the nameLine of the last of them
+    // that named the vehicle begins.
+    virtual void before(std::uint64_t settled, std::optional<std::uint64_t> latest) = 0;
+};
+
+GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
+                                    GameLineProgress* progress = nullptr);
 
 // The palette of the colour file at `colourFilePath`; nothing when the file
 // cannot be read. A file without a col section gives an empty palette.

@@ -12,19 +12,26 @@ namespace {
 // be copied without looking at each line on its own.
 constexpr std::ptrdiff_t kPlainBlock = 64;
 
-// The start of the first block of bytes from `from` that holds a lone CR, or a LF
-// followed by `first` (a line that may need a look); only whole blocks whose next
-// byte is still before `end` are looked at. Written as one pass without branches
-// so that the compiler checks a block a vector at a time.
+// The first byte from `from` that is a lone CR, or a LF followed by `first` (a
+// line that may need a look), or where the whole blocks end whose next byte is
+// still before `end`. Each block is looked at in one pass without branches, so
+// that the compiler checks it a vector at a time.
 const char* skipPlainBlocks(const char* from, const char* end, char first) {
+    const auto needsALook = [first](const char* at) {
+        return static_cast<unsigned char>(((at[0] == '\r') & (at[1] != '\n')) |
+                                          ((at[0] == '\n') & (at[1] == first)));
+    };
     const char* block = from;
     while (end - block > kPlainBlock) {
         unsigned char look = 0;  // not bool: that keeps the loop from being vectorised
         for (std::ptrdiff_t i = 0; i < kPlainBlock; ++i) {
-            look |= static_cast<unsigned char>(((block[i] == '\r') & (block[i + 1] != '\n')) |
-                                               ((block[i] == '\n') & (block[i + 1] == first)));
+            look |= needsALook(block + i);
         }
         if (look) {
+            // Straight to it: the lines before it in the block are plain too.
+            while (!needsALook(block)) {
+                ++block;
+            }
             break;
         }
         block += kPlainBlock;
@@ -163,12 +170,27 @@ LineReader::Status LineReader::readTextLine(std::string& line) {
 }
 
 bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
-                           std::string_view replacement, std::optional<ByteRange> alsoReplace) {
+                           std::string_view replacement, CopyMarks* marks) {
     const std::size_t need = picker.prefixLength();
     const std::size_t atStartNeed = std::max<std::size_t>(need, 1);
     // With nothing to pick, only lone CRs need a look; this byte then merely
     // sends empty lines the slow way.
     const char first = need > 0 ? picker.firstByte() : '\r';
+    // The place to note, while it lies ahead; those before `marksFrom` are done.
+    std::optional<std::uint64_t> mark;
+    std::uint64_t marksFrom = 0;
+    const auto askMarks = [&] {
+        if (marks != nullptr) {
+            const std::optional<std::uint64_t> latest = marks->latest();
+            if (latest && *latest >= marksFrom) {
+                mark = latest;
+            }
+        }
+    };
+    const auto markDone = [&] {
+        marksFrom = *mark + 1;
+        mark.reset();
+    };
     if (m_skipLf) {
         if (!fillFrom(1)) {
             return false;
@@ -178,6 +200,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             ++m_pos;
         }
     }
+    askMarks();
     bool atLineStart = !m_inLine;  // a line already begun is copied as it is
     bool dropping = false;         // within a picked line: its bytes are left out
     // The bytes from runStart to the current position go out as they stand, in
@@ -193,16 +216,20 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
         passOn(m_pos);
         const bool read = writer.ok() && fillFrom(count);
         runStart = m_pos;
+        askMarks();
         return read;
     };
 
-    // Where the other range begins in the buffer, while it lies ahead.
-    const auto otherAt = [&]() -> std::optional<std::size_t> {
-        if (!alsoReplace || alsoReplace->begin < m_base + m_pos) {
-            alsoReplace.reset();  // passed within a picked line: replaced with it
+    // Where the place to note lies in the buffer, while it lies ahead.
+    const auto markAt = [&]() -> std::optional<std::size_t> {
+        if (!mark) {
             return std::nullopt;
         }
-        return static_cast<std::size_t>(alsoReplace->begin - m_base);
+        if (*mark < m_base + m_pos) {
+            markDone();  // passed within a picked line
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(*mark - m_base);
     };
 
     for (;;) {
@@ -216,12 +243,12 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             }
         }
         const char* data = m_buffer.data();
-        const std::optional<std::size_t> other = otherAt();
+        const std::optional<std::size_t> other = markAt();
         if (atLineStart && (need == 0 || data[m_pos] != first)) {
             // This line is not picked: go on to the last line start before the
-            // first block that needs a look, or before the other range.
-            const char* plainEnd =
-                skipPlainBlocks(data + m_pos, data + std::min(m_end, other.value_or(m_end)), first);
+            // first block that needs a look, or before the place to note.
+            const char* plainEnd = skipPlainBlocks(
+                data + m_pos, data + std::min<std::size_t>(m_end, other.value_or(m_end)), first);
             if (const char* cr = lastCr(data + m_pos, plainEnd); cr != nullptr) {
                 m_pos = static_cast<std::size_t>(cr - data) +
                         2;  // every CR in those blocks is followed by LF
@@ -244,28 +271,13 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             }
         }
         if (other && *other <= (cr != nullptr ? static_cast<std::size_t>(cr - data) : m_end - 1)) {
-            if (dropping) {
-                alsoReplace.reset();  // within the line just replaced
-            } else {
+            const std::uint64_t at = *mark;
+            markDone();
+            if (!dropping) {
                 m_pos = *other;
                 passOn(m_pos);
-                writer.write(replacement);
-                // Its bytes may reach into chunks still to come.
-                while (m_base + m_end < alsoReplace->end) {
-                    m_pos = m_end;
-                    runStart = m_pos;
-                    if (!refill(1)) {
-                        return false;
-                    }
-                    if (m_pos == m_end) {
-                        break;
-                    }
-                }
-                m_pos = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(alsoReplace->end - m_base, m_end));
-                runStart = m_pos;
-                alsoReplace.reset();
-                continue;  // on with the rest of the line it was in
+                marks->reached(at, writer.written());
+                continue;  // on with the rest of the line it is in
             }
         }
         if (cr == nullptr) {
@@ -320,6 +332,7 @@ void LineWriter::write(std::string_view bytes) {
     if (!m_ok) {
         return;
     }
+    m_written += bytes.size();
     if (bytes.size() >= m_capacity / 2) {
         // Too big to be worth copying into the buffer: hand it straight on.
         if (flush()) {

@@ -88,6 +88,20 @@ class LinePicker {
     virtual bool picks(std::string_view prefix, bool lineEnded) const = 0;
 };
 
+// Places in a stream that a copy notes as it comes to them: how much output it
+// had written there. They are asked for as the bytes are read, so that a
+// reader going along the same bytes can hand them on as it finds them; each
+// place handed on supersedes the one before.
+class CopyMarks {
+  public:
+    virtual ~CopyMarks() = default;
+    // The latest place to note among the bytes read so far, if any.
+    virtual std::optional<std::uint64_t> latest() = 0;
+    // The copy came to `at`, outside any picked line, with `written` bytes of
+    // output before it.
+    virtual void reached(std::uint64_t at, std::uint64_t written) = 0;
+};
+
 // Splits a byte stream into lines, reading it in chunks. A line ends at CR LF or
 // at a lone CR, and the end is not part of the line; a lone LF is an ordinary
 // byte; the last line may lack its end; a final line end yields no extra line.
@@ -113,11 +127,17 @@ class LineReader {
     // in place of every line that `picker` picks. Lines that end with CR LF are
     // handed on as they stand, a chunk at a time, so a large file costs little
     // more than reading and writing it; no more than a chunk is ever held. False
-    // when reading or writing fails. The bytes of `alsoReplace`, where that
-    // range does not begin within a picked line, give way to `replacement`
-    // too, and every byte around them stays.
+    // when reading or writing fails. The places of `marks` that do not lie
+    // within a picked line are told as the copy comes to them.
     bool copyLines(LineWriter& writer, const LinePicker& picker, std::string_view replacement,
-                   std::optional<ByteRange> alsoReplace = std::nullopt);
+                   CopyMarks* marks = nullptr);
+
+    // The stream begins within a line, as the rest of a file read from the
+    // middle of one: its first bytes are not looked at as a line's start.
+    void continueLine() {
+        m_inLine = true;
+        m_skipLf = false;
+    }
 
   private:
     bool fill();
@@ -157,11 +177,14 @@ class LineWriter {
     // Hands the buffered bytes to the sink.
     bool flush();
     bool ok() const { return m_ok; }
+    // How many bytes have been written, those still buffered included.
+    std::uint64_t written() const { return m_written; }
 
   private:
     ByteSink& m_sink;
     std::string m_buffer;
     std::size_t m_capacity;
+    std::uint64_t m_written = 0;
     bool m_ok = true;
 };
 

@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NoLineCase{"OtherVehiclesOnly", "M,1\r\nN2,1\r\n n,1\r\n", "N"},
                       // A file of LF alone is one line, which begins with "a".
                       NoLineCase{"LfOnlyIsOneLine", "a\nN,1\n", "N"},
-                      NoLineCase{"EmptyNameMatchesNothing", ",0,0\r\n\r\nN,1\r\n", ""}),
+                      NoLineCase{"EmptyNameMatchesNothing", ",0,0\r\n\r\nN,1\r\n", ""},
+                      // The game reads no vehicle outside a car section.
+                      NoLineCase{"OnlyInTheColourSection", "col\r\n n 1 2 3\r\nend\r\n", "N"},
+                      NoLineCase{"NoSectionAtAll", " n,1\r\n", "N"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GameLineCase {
@@ -177,7 +180,36 @@ INSTANTIATE_TEST_SUITE_P(
                      "# x\ncar\nbus,1,1\ninfernus,5,5,\nend\n\r\n"},
         GameLineCase{"LastLineWithoutItsEnd", "car\r\n INFERNUS,1,2", "car\r\ninfernus,5,5,\r\n"},
         GameLineCase{"UnknownBytesAroundStay", "\xc0\xff\r\ncar\r\n Infernus,1 \xa0\r\n\x80\r\n",
-                     "\xc0\xff\r\ncar\r\ninfernus,5,5,\r\n\x80\r\n"}),
+                     "\xc0\xff\r\ncar\r\ninfernus,5,5,\r\n\x80\r\n"},
+        // The games' files end with their car section, but nothing says so.
+        GameLineCase{"CarSectionBeforeTheColours",
+                     "car\r\n INFERNUS,1,2\r\nbus,3,3\r\nend\r\ncol\r\n1,2,3\r\nend\r\n",
+                     "car\r\ninfernus,5,5,\r\nbus,3,3\r\nend\r\ncol\r\n1,2,3\r\nend\r\n"},
+        GameLineCase{"TwoCarSections",
+                     "car\r\nInfernus,1,1\r\nend\r\ncol\r\nend\r\ncar\r\n INFERNUS,2,2\r\nend\r\n",
+                     "car\r\nInfernus,1,1\r\nend\r\ncol\r\nend\r\ncar\r\ninfernus,5,5,\r\nend\r\n"},
+        // A lone CR ends a line for carpaint, not for the game: the game's line
+        // goes on past it, but only its part with the name is replaced, and
+        // what follows the CR stays a line of its own.
+        GameLineCase{"LoneCrWithinTheGamesLine", "car\r\nINFERNUS, 1,2\rstinger, 3,4\r\nend\r\n",
+                     "car\r\ninfernus,5,5,\r\nstinger, 3,4\r\nend\r\n"},
+        GameLineCase{"LoneCrWithinTheOwnLine", "car\r\ninfernus, 1,2\rstinger, 3,4\r\nend\r\n",
+                     "car\r\ninfernus,5,5,\r\nstinger, 3,4\r\nend\r\n"},
+        GameLineCase{"LoneCrRightBeforeTheName", "car\r\nbus,1,1\r\n\rINFERNUS,1,2\r\nend\r\n",
+                     "car\r\nbus,1,1\r\n\r\ninfernus,5,5,\r\nend\r\n"},
+        GameLineCase{"LoneCrAmongTheBlanksBeforeTheName", "car\r\n \r\tINFERNUS,1,2\r\nend\r\n",
+                     "car\r\n \r\ninfernus,5,5,\r\nend\r\n"},
+        GameLineCase{"LoneCrsInTheLinesAround", "car\r\nbus\r1,1\r\nINFERNUS,1,2\r\nbus\r2\r\nend",
+                     "car\r\nbus\r\n1,1\r\ninfernus,5,5,\r\nbus\r\n2\r\nend\r\n"},
+        GameLineCase{"LoneCrLastInTheFile", "car\r\n INFERNUS,1,2\r", "car\r\ninfernus,5,5,\r\n"},
+        // In a file of LF alone the game's line begins within carpaint's.
+        GameLineCase{"LoneCrWithinTheGamesLineOfAnLfFile",
+                     "car\nbus,1,1\nINFERNUS,1,2\rstinger,3,4\nend\n",
+                     "car\nbus,1,1\ninfernus,5,5,\r\nstinger,3,4\nend\n\r\n"},
+        GameLineCase{
+            "LineEndsOfEveryKind",
+            "col\r\n0,0,0\nend\r\ncar\nbus,1,1\r\n\rINFERNUS 1 2\rstinger,3,4\nend\r\n",
+            "col\r\n0,0,0\nend\r\ncar\nbus,1,1\r\n\r\ninfernus,5,5,\r\nstinger,3,4\nend\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewriteColourFile, ReplacesTheGamesLineWhereverTheChunksEnd) {
@@ -187,6 +219,44 @@ TEST(RewriteColourFile, ReplacesTheGamesLineWhereverTheChunksEnd) {
     EXPECT_EQ(rewritten(original, "infernus", "infernus,5,5,"),
               "car\r\n" + filler + "infernus,5,5,\r\n" + filler + "end\r\n");
 }
+
+// Lines of other vehicles, `bytes` long to the byte (at least 64).
+std::string otherLines(std::size_t bytes) {
+    std::string lines = test::vehicleLines(bytes - 64);
+    lines += "#" + std::string(bytes - lines.size() - 3, '-') + "\r\n";
+    return lines;
+}
+
+struct ChunkCase {
+    const char* name;
+    std::size_t at;    // where the last of the game's lines begins
+    std::size_t tail;  // how many bytes follow it
+};
+
+class GamesLineAcrossChunks : public ::testing::TestWithParam<ChunkCase> {};
+
+// The file is read in chunks, and the game's line is known to be the last only
+// at the end: wherever the chunks end, only the last one is replaced.
+TEST_P(GamesLineAcrossChunks, IsReplacedAndTheOneBeforeStays) {
+    const ChunkCase& c = GetParam();
+    const std::string earlier = " INFERNUS,1,1\r\n";
+    const std::string head = "car\r\n" + otherLines(c.at / 2) + earlier;
+    const std::string before = head + otherLines(c.at - head.size());
+    const std::string after = "infernus2,1\r\n" + otherLines(c.tail) + "end\r\n";
+    ASSERT_EQ(before.size(), c.at);
+    EXPECT_EQ(rewritten(before + "\tInfernus,2,2\r\n" + after, "infernus", "infernus,5,5,"),
+              before + "infernus,5,5,\r\n" + after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GamesLineAcrossChunks,
+                         ::testing::Values(ChunkCase{"BeforeAChunkEnds", 64 * 1024 - 3, 200},
+                                           ChunkCase{"AtAChunksEnd", 64 * 1024, 200},
+                                           ChunkCase{"JustAfterAChunk", 64 * 1024 + 1, 200},
+                                           ChunkCase{"WithALongTail", 3 * 64 * 1024 - 7,
+                                                     700 * 1024},
+                                           ChunkCase{"AtACopyChunksEnd", 256 * 1024, 64 * 1024},
+                                           ChunkCase{"FarIn", 2 * 1024 * 1024 + 11, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RewriteColourFile, ReplacesAGameLineLongerThanTheGameReadsWhole) {
     // The game cuts it, but it is one line as written: all of it goes.

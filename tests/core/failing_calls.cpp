@@ -6,6 +6,7 @@
 //   folder-fsync     a flush of a folder fails
 //   close:<text>     closing a file whose name holds <text> fails, after the
 //                    file is closed, as an NFS close reports a lost write
+//   ftruncate:<text> cutting a file whose name holds <text> fails
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,15 @@ int fsync(int fd) {
         return -1;
     }
     return real(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+    static const auto real = next<int (*)(int, off_t)>("ftruncate");
+    if (failsByName("ftruncate:", fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, length);
 }
 
 int close(int fd) {

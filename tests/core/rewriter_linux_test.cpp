@@ -163,6 +163,10 @@ struct FailingCallCase {
     // What carcols.dat holds after the failure; nullptr where the failure came
     // only after the new content was in place.
     const std::string* left;
+    // The colour file and what the step makes of it, where not kOriginal and
+    // kRewritten.
+    const std::string* original = nullptr;
+    const std::string* rewritten = nullptr;
 };
 
 class FailingCall : public ::testing::TestWithParam<FailingCallCase> {};
@@ -173,8 +177,10 @@ TEST_P(FailingCall, FailsTheStepAndLeavesNoTemporaryFile) {
     if (!preload) {
         GTEST_SKIP() << "no AddressSanitizer runtime was found to load before the shim";
     }
+    const std::string& original = c.original != nullptr ? *c.original : kOriginal;
+    const std::string& rewritten = c.rewritten != nullptr ? *c.rewritten : kRewritten;
     GameFolder game;
-    test::writeBytes(game.colourFile(), kOriginal);
+    test::writeBytes(game.colourFile(), original);
     const auto run = [&](Step step, const std::vector<std::string>& environment) {
         std::vector<std::string> arguments{"restore", game.gameFolder()};
         if (step != Step::WayBack) {
@@ -207,8 +213,13 @@ TEST_P(FailingCall, FailsTheStepAndLeavesNoTemporaryFile) {
 
     // The same step without the shim: the failing call alone made it fail.
     EXPECT_EQ(run(c.step, {}), 0);
-    EXPECT_EQ(test::readBytes(game.colourFile()), c.step == Step::WayBack ? kOriginal : kRewritten);
+    EXPECT_EQ(test::readBytes(game.colourFile()), c.step == Step::WayBack ? original : rewritten);
 }
+
+// The game's line, indented, is not one the copy replaces as it goes: the copy
+// is cut back where that line began and written on from there.
+const std::string kGamesLineOnly = "car\r\n N,1\r\nM,2\r\nend\r\n";
+const std::string kGamesLineRewritten = "car\r\nN,7,\r\nM,2\r\nend\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FailingCall,
@@ -224,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCallCase{"CloseOfTheColourFile", "close:/carcols.dat", Step::Repaint, &kOriginal},
         FailingCallCase{"CloseOfTheKeptOriginal", "close:carcols_original",
                         Step::RepaintKeepingTheOriginal, &kOriginal},
-        FailingCallCase{"CloseOfTheWayBack", "close:carcols_mod", Step::WayBack, &kOriginal}),
+        FailingCallCase{"CloseOfTheWayBack", "close:carcols_mod", Step::WayBack, &kOriginal},
+        FailingCallCase{"CutOfTheCopyBackToTheGamesLine", "ftruncate:carcols_mod", Step::Repaint,
+                        &kGamesLineOnly, &kGamesLineOnly, &kGamesLineRewritten}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

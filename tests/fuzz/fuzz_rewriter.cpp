@@ -1,8 +1,10 @@
 // The colour-file rewriter on a small file in a temporary game folder, held to
 // a plain model: matching lines replaced, the line the game reads for the
-// vehicle replaced too where it is not one of them, every other byte kept,
-// every line ended with CR LF, and no temporary file left. Where the game's
-// line lies is the game line reader's answer, which its own tests pin.
+// vehicle replaced too where it is not one of them (the part of it on the
+// name's own line, for a lone CR ends a line for carpaint), every other byte
+// kept, every line ended with CR LF, and no temporary file left. The game's
+// line is found here line by line from the game line reader's lines, which
+// its own tests pin, and the rewrite's quicker search must agree.
 #include "colour_file_rewriter.h"
 #include "fuzz_support.h"
 #include "game_colour_file.h"
@@ -70,6 +72,82 @@ std::vector<PlacedLine> placedLines(std::string_view bytes) {
         lines.push_back(line);
     }
     return lines;
+}
+
+bool isGameBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ',';
+}
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The game's line for `name`: of the lines of car sections (a section opens
+// with a line whose first word begins with "col" or "car" outside one, and
+// ends with one whose first word begins with "end"), the last whose first
+// word is the name in any case; the rest of a cut line runs on with it.
+std::optional<core::ByteRange> gamesLine(std::string_view file, std::string_view name) {
+    core::MemorySource source(file);
+    core::GameLineReader reader(source);
+    std::optional<core::ByteRange> found;
+    bool runsOn = false;
+    enum { None, Colours, Cars } section = None;
+    std::string_view piece;
+    while (reader.next(piece) == core::GameLineReader::Status::Line) {
+        if (runsOn) {
+            found->end = reader.lineEnd();
+        }
+        runsOn = runsOn && reader.lineCut();
+        const std::string_view line = piece.substr(0, piece.find('\0'));
+        std::size_t start = 0;
+        while (start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
+            ++start;
+        }
+        if (start == line.size() || line[start] == '#') {
+            continue;
+        }
+        const std::string_view word = line.substr(start, 3);
+        if (section == None) {
+            section = word == "col" ? Colours : word == "car" ? Cars : None;
+            continue;
+        }
+        if (word == "end") {
+            section = None;
+            continue;
+        }
+        std::size_t from = 0;
+        while (from < line.size() && isGameBlank(line[from])) {
+            ++from;
+        }
+        std::size_t to = from;
+        while (to < line.size() && !isGameBlank(line[to])) {
+            ++to;
+        }
+        const std::string_view first = line.substr(from, to - from);
+        if (section == Cars && !name.empty() && first.size() == name.size() &&
+            std::equal(first.begin(), first.end(), name.begin(),
+                       [](char a, char b) { return upper(a) == upper(b); })) {
+            found = core::ByteRange{reader.lineStart(), reader.lineEnd()};
+            runsOn = reader.lineCut();
+        }
+    }
+    return found;
+}
+
+// What the rewrite replaces of the game's line: from the last CR before the
+// name (only blanks stand there) to the first CR after it.
+core::ByteRange onTheNamesLine(std::string_view file, core::ByteRange line) {
+    std::size_t name = static_cast<std::size_t>(line.begin);
+    while (isGameBlank(file[name])) {
+        ++name;
+    }
+    const std::string_view before = file.substr(line.begin, name - line.begin);
+    const std::string_view after = file.substr(name, line.end - name);
+    const std::size_t crBefore = before.rfind('\r');
+    const std::size_t crAfter = after.find('\r');
+    return core::ByteRange{
+        crBefore == std::string_view::npos ? line.begin : line.begin + crBefore + 1,
+        crAfter == std::string_view::npos ? line.end : name + crAfter};
 }
 
 // The file as the rewrite should leave it: the picked lines replaced; the
@@ -151,7 +229,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<core::ByteRange> gameLine;
     if (name) {
         core::MemorySource source(colourFile);
-        gameLine = core::findGameVehicleLine(source, *name).place;
+        const core::GameVehicleLine found = core::findGameVehicleLine(source, *name);
+        gameLine = gamesLine(colourFile, *name);
+        fuzz::check(found.readable && found.place == gameLine);
+        if (gameLine) {
+            gameLine = onTheNamesLine(colourFile, *gameLine);
+            fuzz::check(found.nameLine == gameLine);
+        }
     }
     bool replaced = false;
     const std::string expected =

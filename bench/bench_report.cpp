@@ -43,7 +43,7 @@ namespace {
 
 using bench::ColourFileCase;
 
-constexpr double kMaxRewriteOverCopy = 1.5;
+constexpr double kMaxRewriteOverCopy = 1.15;
 constexpr double kMaxPeakSpreadMiB = 2.0;
 constexpr double kMaxStartupRatio = 1.3;
 // The model readers, the renderer and the elevated rewrite added some 0.4 MiB
@@ -602,7 +602,7 @@ QString fileTargets(const QList<FileFigures>& files) {
     const FileFigures& large = files[1];
     const double overCopy = large.ratio(1);
     const double overSed = large.ratio(2);
-    out += row(u"rewrite of 100 MB at most %1 x the copy"_s.arg(kMaxRewriteOverCopy, 0, 'f', 1),
+    out += row(u"rewrite of 100 MB at most %1 x the copy"_s.arg(kMaxRewriteOverCopy, 0, 'f', 2),
                u"%1 x"_s.arg(overCopy, 0, 'f', 2), verdict(overCopy <= kMaxRewriteOverCopy));
     out += row(u"rewrite of 100 MB faster than sed"_s, u"%1 x"_s.arg(overSed, 0, 'f', 2),
                verdict(overSed < 1));

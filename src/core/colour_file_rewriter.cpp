@@ -68,9 +68,12 @@ class LineMatcher final : public LinePicker {
 // flat whatever the file.
 class Handoff {
   public:
-    // More than the line finder can hold unsettled (its chunk and a line) and
-    // one read besides, so that it never waits for room the copy cannot give.
+    // The line finder reads at most kRead at a time, and settles all but the
+    // line it is in before each read: what it holds unsettled and one read
+    // besides always fit, so it never waits for room that the copy cannot give.
     static constexpr std::size_t kRoom = 256 * 1024;
+    static constexpr std::size_t kRead = kRoom / 4;
+    static_assert(2 * kRead + kGameLineLimit + 2 < kRoom);
 
     Handoff() : m_ring(kRoom) {}
 
@@ -193,7 +196,7 @@ class HandingOn final : public ByteSource, public GameLineProgress {
   public:
     HandingOn(ByteSource& from, Handoff& to) : m_from(from), m_to(to) {}
     std::int64_t read(char* buffer, std::size_t size) override {
-        const std::int64_t got = m_from.read(buffer, size);
+        const std::int64_t got = m_from.read(buffer, std::min(size, Handoff::kRead));
         if (got > 0 && !m_to.put(buffer, static_cast<std::size_t>(got))) {
             return -1;
         }

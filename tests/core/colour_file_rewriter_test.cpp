@@ -223,7 +223,10 @@ TEST(RewriteColourFile, ReplacesTheGamesLineWhereverTheChunksEnd) {
 // Lines of other vehicles, `bytes` long to the byte (at least 64).
 std::string otherLines(std::size_t bytes) {
     std::string lines = test::vehicleLines(bytes - 64);
-    lines += "#" + std::string(bytes - lines.size() - 3, '-') + "\r\n";
+    const std::size_t rest = bytes - lines.size();
+    lines += '#';
+    lines.append(rest - 3, '-');
+    lines += "\r\n";
     return lines;
 }
 

@@ -89,6 +89,27 @@ class VehicleColoursReader final : public ColourFileVisitor {
 
 }  // namespace
 
+std::string_view gameLineWord(std::string_view line) {
+    // Its char is signed: bytes from 0x80 up are skipped along with the blanks.
+    std::size_t start = 0;
+    while (start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
+        ++start;
+    }
+    return start == line.size() || line[start] == '#' ? std::string_view() : line.substr(start, 3);
+}
+
+std::string_view gameVehicleName(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < line.size() && !isBlank(line[end])) {
+        ++end;
+    }
+    return line.substr(start, end - start);
+}
+
 GameLineReader::GameLineReader(ByteSource& source) : m_source(source), m_chunk(kChunk) {}
 
 bool GameLineReader::refill() {
@@ -315,13 +336,7 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
         pairs.clear();
         // The game's strings end at a zero byte, whatever follows it.
         line = line.substr(0, line.find('\0'));
-        // Its char is signed: bytes from 0x80 up are skipped along with the blanks.
-        std::size_t start = 0;
-        while (start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
-            ++start;
-        }
-        const std::string_view word =
-            start == line.size() || line[start] == '#' ? std::string_view() : line.substr(start, 3);
+        const std::string_view word = gameLineWord(line);
         if (word.empty()) {
             // blank or a comment
         } else if (section == Section::None) {
@@ -341,23 +356,17 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
                 seen.colour = Rgb{lowByte(rgb[0]), lowByte(rgb[1]), lowByte(rgb[2])};
             }
         } else {
-            std::size_t nameStart = 0;
-            while (nameStart < line.size() && isBlank(line[nameStart])) {
-                ++nameStart;
-            }
-            std::size_t nameEnd = nameStart;
-            while (nameEnd < line.size() && !isBlank(line[nameEnd])) {
-                ++nameEnd;
-            }
+            seen.kind = GameLine::Kind::Vehicle;
+            seen.name = gameVehicleName(line);
             if (withNumbers) {
+                const auto nameEnd =
+                    static_cast<std::size_t>(seen.name.data() - line.data()) + seen.name.size();
                 std::int32_t numbers[2 * kGamePairLimit];
                 const std::size_t count = scanNumbers(line, nameEnd, numbers, 2 * kGamePairLimit);
                 for (std::size_t i = 0; i + 1 < count; i += 2) {
                     pairs.push_back({lowByte(numbers[i]), lowByte(numbers[i + 1])});
                 }
             }
-            seen.kind = GameLine::Kind::Vehicle;
-            seen.name = line.substr(nameStart, nameEnd - nameStart);
         }
         onLine(seen, pairs, reader);
     }

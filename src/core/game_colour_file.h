@@ -78,6 +78,15 @@ class GameLineReader {
     std::array<char, kGameLineLimit> m_line{};
 };
 
+// How the game tells one line of the colour file from another, `line` being
+// what it holds of it (up to a zero byte): the first three bytes after those it
+// skips first (blanks, and bytes from 0x80 up), which open and close the
+// sections; nothing for a blank line or a comment.
+std::string_view gameLineWord(std::string_view line);
+// The vehicle's name on a line of a car section: the first bytes that are not
+// blanks to the game, which counts commas as blanks too.
+std::string_view gameVehicleName(std::string_view line);
+
 // A colour of the game's palette.
 struct Rgb {
     std::uint8_t red = 0;

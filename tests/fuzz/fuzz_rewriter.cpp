@@ -99,14 +99,10 @@ std::optional<core::ByteRange> gamesLine(std::string_view file, std::string_view
         }
         runsOn = runsOn && reader.lineCut();
         const std::string_view line = piece.substr(0, piece.find('\0'));
-        std::size_t start = 0;
-        while (start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
-            ++start;
-        }
-        if (start == line.size() || line[start] == '#') {
+        const std::string_view word = core::gameLineWord(line);
+        if (word.empty()) {
             continue;
         }
-        const std::string_view word = line.substr(start, 3);
         if (section == None) {
             section = word == "col" ? Colours : word == "car" ? Cars : None;
             continue;
@@ -115,15 +111,7 @@ std::optional<core::ByteRange> gamesLine(std::string_view file, std::string_view
             section = None;
             continue;
         }
-        std::size_t from = 0;
-        while (from < line.size() && isGameBlank(line[from])) {
-            ++from;
-        }
-        std::size_t to = from;
-        while (to < line.size() && !isGameBlank(line[to])) {
-            ++to;
-        }
-        const std::string_view first = line.substr(from, to - from);
+        const std::string_view first = core::gameVehicleName(line);
         if (section == Cars && !name.empty() && first.size() == name.size() &&
             std::equal(first.begin(), first.end(), name.begin(),
                        [](char a, char b) { return upper(a) == upper(b); })) {

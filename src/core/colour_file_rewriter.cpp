@@ -192,9 +192,9 @@ class Handoff {
 };
 
 // The line finder's side: reads the colour file and hands every byte on.
-class HandingOn final : public ByteSource, public GameLineProgress {
+class FinderSide final : public ByteSource, public GameLineProgress {
   public:
-    HandingOn(ByteSource& from, Handoff& to) : m_from(from), m_to(to) {}
+    FinderSide(ByteSource& from, Handoff& to) : m_from(from), m_to(to) {}
     std::int64_t read(char* buffer, std::size_t size) override {
         const std::int64_t got = m_from.read(buffer, std::min(size, Handoff::kRead));
         if (got > 0 && !m_to.put(buffer, static_cast<std::size_t>(got))) {
@@ -212,9 +212,9 @@ class HandingOn final : public ByteSource, public GameLineProgress {
 };
 
 // The copy's side: its bytes, and the place of the game's line among them.
-class HandedOn final : public ByteSource, public CopyMarks {
+class CopySide final : public ByteSource, public CopyMarks {
   public:
-    explicit HandedOn(Handoff& from) : m_from(from) {}
+    explicit CopySide(Handoff& from) : m_from(from) {}
     std::int64_t read(char* buffer, std::size_t size) override { return m_from.take(buffer, size); }
     std::optional<std::uint64_t> latest() override { return m_from.latest(); }
     void reached(std::uint64_t at, std::uint64_t written) override { came = Place{at, written}; }
@@ -251,12 +251,12 @@ class Counted final : public ByteSource {
 // is handed. Waits for it on every way out.
 class GameLineSearch {
   public:
-    GameLineSearch(ByteSource& file, std::string_view name) : m_handingOn(file, m_handoff) {
+    GameLineSearch(ByteSource& file, std::string_view name) : m_finderSide(file, m_handoff) {
         m_thread = std::thread([this, name] {
             GameVehicleLine line;
             line.readable = false;
             try {
-                line = findGameVehicleLine(m_handingOn, name, &m_handingOn);
+                line = findGameVehicleLine(m_finderSide, name, &m_finderSide);
             } catch (...) {
                 // No memory for its chunk: a failure like any other read's.
             }
@@ -276,7 +276,8 @@ class GameLineSearch {
     GameLineSearch& operator=(const GameLineSearch&) = delete;
 
     Handoff& handoff() { return m_handoff; }
-    // The game's line, once every byte has been taken or the copy gave up.
+    // The game's line, once the copy has taken every byte, or has failed and
+    // stops the search.
     const GameVehicleLine& line() {
         m_handoff.giveUp();
         m_thread.join();
@@ -285,7 +286,7 @@ class GameLineSearch {
 
   private:
     Handoff m_handoff;
-    HandingOn m_handingOn;
+    FinderSide m_finderSide;
     GameVehicleLine m_line;
     std::thread m_thread;
 };
@@ -299,7 +300,7 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
     FileSource file(colourFile);
     FileSink sink(temp);
     LineWriter writer(sink);
-    std::optional<HandedOn::Place> came;
+    std::optional<CopySide::Place> came;
     GameVehicleLine gameLine;
     std::uint64_t total = 0;
     {
@@ -309,7 +310,7 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
         } catch (const std::system_error&) {
             return false;  // no thread to be had
         }
-        HandedOn handed(search->handoff());
+        CopySide handed(search->handoff());
         LineReader reader(handed);
         const bool copied = reader.copyLines(writer, matcher, replacement, &handed);
         gameLine = search->line();

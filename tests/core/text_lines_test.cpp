@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace core;
@@ -196,6 +199,58 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_chunk" +
                std::to_string(std::get<1>(info.param));
     });
+
+// Places handed on as their bytes are read, each superseding the one before.
+class PlacesAsRead final : public ByteSource, public CopyMarks {
+  public:
+    PlacesAsRead(std::string_view bytes, std::vector<std::uint64_t> places)
+        : m_input(bytes), m_places(std::move(places)) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_input.read(buffer, size);
+        m_read += static_cast<std::uint64_t>(std::max<std::int64_t>(got, 0));
+        return got;
+    }
+    std::optional<std::uint64_t> latest() override {
+        std::optional<std::uint64_t> last;
+        for (const std::uint64_t place : m_places) {
+            if (place < m_read) {
+                last = place;
+            }
+        }
+        return last;
+    }
+    void reached(std::uint64_t at, std::uint64_t written) override {
+        noted.emplace_back(at, written);
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> noted;
+
+  private:
+    MemorySource m_input;
+    std::vector<std::uint64_t> m_places;
+    std::uint64_t m_read = 0;
+};
+
+// What the copy had written when it came to a place, whatever the chunks: none
+// within a picked line, the last one always, and the copy itself unchanged.
+TEST(LineCopy, TellsHowMuchItHadWrittenAtEachPlace) {
+    const std::string bytes = "ab\r\nN,1\r\ncd\nef\rgh";
+    // Where each place's byte went: after "ab\r\n", "R\r\n", "cd\nef" and "\r\n".
+    const std::map<std::uint64_t, std::uint64_t> written{{1, 1}, {10, 8}, {12, 10}, {15, 14}};
+    for (std::size_t chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+        PlacesAsRead input(bytes, {1, 5, 10, 12, 15});
+        StringSink output;
+        LineReader reader(input, chunk);
+        LineWriter writer(output, chunk);
+        EXPECT_TRUE(reader.copyLines(writer, HeadPicker("N"), "R", &input) && writer.flush());
+        EXPECT_EQ(output.bytes, "ab\r\nR\r\ncd\nef\r\ngh\r\n") << chunk;
+        ASSERT_FALSE(input.noted.empty()) << chunk;
+        EXPECT_EQ(input.noted.back().first, 15u) << chunk;
+        for (const auto& [at, count] : input.noted) {
+            ASSERT_EQ(written.count(at), 1u) << "noted within the picked line: " << at;
+            EXPECT_EQ(count, written.at(at)) << at << " with chunks of " << chunk;
+        }
+    }
+}
 
 TEST(LineCopy, ReportsAFailedRead) {
     for (const std::string_view before : {std::string_view(), std::string_view("a\r\nN,1\r\nb")}) {

@@ -45,6 +45,13 @@ std::optional<Chunks> structured(std::string_view bytes) {
     return chunks;
 }
 
+// A geometry's light, given for all its materials in the older files.
+struct SurfaceLight {
+    float ambient = 1.0F;
+    float specular = 0.0F;
+    float diffuse = 1.0F;
+};
+
 bool finite(float value) {
     return std::isfinite(value);
 }
@@ -186,12 +193,11 @@ class ClumpReader {
             vertices > kMaxVertices || morphTargets < 1) {
             return fail(ClumpError::Damaged);
         }
-        float ambient = 1.0F;
-        float diffuse = 1.0F;
+        SurfaceLight light;
         if ((*parts)[0].version < 0x34000) {
-            ambient = reader.f32();
-            reader.f32();  // specular
-            diffuse = reader.f32();
+            light.ambient = reader.f32();
+            light.specular = reader.f32();
+            light.diffuse = reader.f32();
         }
         std::int64_t texSets = (flags >> 16) & 0xFF;
         if (texSets == 0) {
@@ -218,7 +224,7 @@ class ClumpReader {
             // Nothing of it to draw; its vertices are not made, however many
             // it claims.
             reader.skip(static_cast<std::size_t>(beforeShape + 24 + shapeBytes));
-            return reader.ok() ? readMaterialList(*parts, ambient, diffuse, geometry)
+            return reader.ok() ? readMaterialList(*parts, light, geometry)
                                : fail(ClumpError::Damaged);
         }
         geometry.vertices.resize(static_cast<std::size_t>(vertices));
@@ -253,9 +259,8 @@ class ClumpReader {
             v.x = reader.f32();
             v.y = reader.f32();
             v.z = reader.f32();
-            if (!finite(v.x) || !finite(v.y) || !finite(v.z)) {
-                return fail(ClumpError::Damaged);
-            }
+            // A place that is not a number is kept as it is: the triangles
+            // that use it are left out of the picture, the rest drawn.
         }
         if (hasNormals) {
             for (Vertex& v : geometry.vertices) {
@@ -272,15 +277,14 @@ class ClumpReader {
         if (!reader.ok()) {
             return fail(ClumpError::Damaged);
         }
-        return readMaterialList(*parts, ambient, diffuse, geometry);
+        return readMaterialList(*parts, light, geometry);
     }
 
     // The geometry's first material list; every triangle's material must be in it.
-    bool readMaterialList(const Chunks& parts, float ambient, float diffuse,
-                          ClumpGeometry& geometry) {
+    bool readMaterialList(const Chunks& parts, const SurfaceLight& light, ClumpGeometry& geometry) {
         for (std::size_t i = 1; i < parts.size(); ++i) {
             if (parts[i].type == rw::kMaterialList) {
-                if (!readMaterials(parts[i].body, ambient, diffuse, geometry)) {
+                if (!readMaterials(parts[i].body, light, geometry)) {
                     return false;
                 }
                 break;
@@ -294,8 +298,7 @@ class ClumpReader {
         return true;
     }
 
-    bool readMaterials(std::string_view bytes, float ambient, float diffuse,
-                       ClumpGeometry& geometry) {
+    bool readMaterials(std::string_view bytes, const SurfaceLight& light, ClumpGeometry& geometry) {
         const std::optional<Chunks> parts = structured(bytes);
         if (!parts) {
             return fail(ClumpError::Damaged);
@@ -323,8 +326,9 @@ class ClumpReader {
                 return fail(ClumpError::Damaged);
             }
             ClumpMaterial material;
-            material.ambient = ambient;
-            material.diffuse = diffuse;
+            material.ambient = light.ambient;
+            material.diffuse = light.diffuse;
+            material.specular = finite(light.specular) ? light.specular : 0.0F;
             if (!readMaterial((*parts)[next], material)) {
                 return false;
             }
@@ -350,31 +354,105 @@ class ClumpReader {
         const bool textured = reader.i32() != 0;
         if ((*parts)[0].version >= 0x30400 && reader.left() >= 12) {
             const float ambient = reader.f32();
-            reader.f32();  // specular
+            const float specular = reader.f32();
             const float diffuse = reader.f32();
             if (finite(ambient) && finite(diffuse)) {
                 material.ambient = ambient;
                 material.diffuse = diffuse;
             }
+            material.specular = finite(specular) ? specular : 0.0F;
         }
         if (!reader.ok()) {
             return fail(ClumpError::Damaged);
         }
+        for (std::size_t i = 1; i < parts->size(); ++i) {
+            if ((*parts)[i].type == rw::kExtension) {
+                readEnvironmentMap((*parts)[i].body, material);
+                break;
+            }
+        }
         if (!textured) {
             return true;
         }
-        // The texture's name is its first string; its mask, the second, is not drawn.
         for (std::size_t i = 1; i < parts->size(); ++i) {
-            if ((*parts)[i].type != rw::kTexture) {
-                continue;
+            if ((*parts)[i].type == rw::kTexture) {
+                material.texture = textureName((*parts)[i].body);
+                break;
             }
-            if (const std::optional<rw::Chunk> name =
-                    rw::findChunk((*parts)[i].body, rw::kString)) {
-                material.texture = std::string(untilNul(name->body).substr(0, 31));
-            }
-            break;
         }
         return true;
+    }
+
+    // A texture chunk's name is its first string; its mask, the second, is not drawn.
+    static std::string textureName(std::string_view textureBody) {
+        if (const std::optional<rw::Chunk> name = rw::findChunk(textureBody, rw::kString)) {
+            return std::string(untilNul(name->body).substr(0, 31));
+        }
+        return {};
+    }
+
+    // The environment map among a material's effects, as the material effects
+    // plugin reads them: the effects, then two slots, each its effect's type
+    // and data. An effect this reader does not know ends the reading, and
+    // damaged data leaves the material without a map: it is drawn all the same.
+    static void readEnvironmentMap(std::string_view extension, ClumpMaterial& material) {
+        const std::optional<rw::Chunk> effects = rw::findChunk(extension, rw::kMaterialEffects);
+        if (!effects) {
+            return;
+        }
+        enum : std::uint32_t {
+            kNone = 0,
+            kBump = 1,
+            kEnvironment = 2,
+            kDual = 4,
+            kUvTransform = 5
+        };
+        ByteReader reader(effects->body);
+        reader.u32();  // which effects, told again by the slots
+        // A texture chunk, when the flag before it says one follows; its name.
+        const auto texture = [&reader]() -> std::optional<std::string> {
+            if (reader.i32() == 0) {
+                return std::string();
+            }
+            while (reader.ok() && !reader.atEnd()) {
+                const std::optional<rw::Chunk> chunk = rw::nextChunk(reader);
+                if (!chunk) {
+                    return std::nullopt;
+                }
+                if (chunk->type == rw::kTexture) {
+                    return textureName(chunk->body);
+                }
+            }
+            return std::nullopt;
+        };
+        for (int slot = 0; slot < 2 && reader.ok(); ++slot) {
+            const std::uint32_t type = reader.u32();
+            if (type == kBump) {
+                reader.f32();
+                if (!texture() || !texture()) {
+                    return;
+                }
+            } else if (type == kEnvironment) {
+                const float coefficient = reader.f32();
+                reader.i32();  // whether the frame buffer's alpha weighs it
+                const std::optional<std::string> name = texture();
+                if (!reader.ok() || !name) {
+                    return;
+                }
+                material.environmentMap = true;
+                material.environmentCoefficient = finite(coefficient) ? coefficient : 0.0F;
+                material.environmentTexture = *name;
+                return;
+            } else if (type == kDual) {
+                reader.i32();
+                reader.i32();
+                if (!texture()) {
+                    return;
+                }
+            } else if (type != kNone && type != kUvTransform) {
+                return;
+            }
+        }
     }
 
     bool readAtomic(std::string_view bytes, Clump& clump) {

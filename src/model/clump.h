@@ -33,6 +33,11 @@ struct ClumpMaterial {
     std::string texture;  // the texture's name; empty for none
     float ambient = 1.0F;
     float diffuse = 1.0F;
+    float specular = 0.0F;  // GTA III lays its reflection over the materials that have one
+    // Vice City's: the material effects' environment map the model names.
+    bool environmentMap = false;
+    float environmentCoefficient = 0.0F;
+    std::string environmentTexture;  // empty for none
 };
 
 struct ClumpGeometry {

@@ -23,8 +23,10 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+}  // namespace
+
 // A leading number as sscanf's %d reads it; nothing when there is none.
-std::optional<int> integer(std::string_view word, int base = 10) {
+std::optional<int> gameInteger(std::string_view word, int base) {
     if (!word.empty() && word[0] == '+') {
         word.remove_prefix(1);
     }
@@ -42,7 +44,7 @@ std::optional<int> integer(std::string_view word, int base = 10) {
 
 // A leading number as sscanf's %f reads it in the C locale the game runs in,
 // whatever the locale of ours.
-std::optional<float> number(std::string_view word) {
+std::optional<float> gameNumber(std::string_view word) {
     if (!word.empty() && word[0] == '+') {
         word.remove_prefix(1);
     }
@@ -54,6 +56,8 @@ std::optional<float> number(std::string_view word) {
     return value;
 }
 
+namespace {
+
 std::string_view trimmedEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
@@ -62,7 +66,7 @@ std::string_view trimmedEnd(std::string_view text) {
 // The game keeps a model's ID in 16 bits; a line of any other ID names no
 // model it could show, and leaving such lines out bounds the tables.
 std::optional<int> modelId(std::string_view word) {
-    const std::optional<int> id = integer(word);
+    const std::optional<int> id = gameInteger(word);
     if (!id || *id < 0 || *id > 0xFFFF) {
         return std::nullopt;
     }
@@ -143,11 +147,18 @@ void ItemDefinitions::read(std::string_view bytes) {
             vehicle.kind = std::string(w[3]);
             // Vice City's lines carry an animation file before the class, so its
             // wheel comes one word later; GTA III's eighth word is already a number.
-            const std::size_t wheelAt = w.size() > 7 && integer(w[7]) ? 10 : 11;
+            const std::size_t wheelAt = w.size() > 7 && gameInteger(w[7]) ? 10 : 11;
+            if (w.size() > 4) {
+                vehicle.handling = std::string(w[4]);
+            }
+            if ((vehicle.kind == "car" || vehicle.kind == "bike") && w.size() > wheelAt - 1) {
+                vehicle.componentRules =
+                    static_cast<std::uint32_t>(gameInteger(w[wheelAt - 1], 16).value_or(0));
+            }
             if (vehicle.kind == "car" && w.size() > wheelAt) {
-                vehicle.wheelId = integer(w[wheelAt]).value_or(-1);
+                vehicle.wheelId = gameInteger(w[wheelAt]).value_or(-1);
                 if (w.size() > wheelAt + 1) {
-                    vehicle.wheelScale = number(w[wheelAt + 1]).value_or(1.0F);
+                    vehicle.wheelScale = gameNumber(w[wheelAt + 1]).value_or(1.0F);
                 }
             }
             m_vehicles[*id] = std::move(vehicle);

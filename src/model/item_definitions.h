@@ -5,6 +5,7 @@
 // dictionaries and model files); the cars section of an .ide file names each
 // vehicle's model, texture dictionary, kind and wheels.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +27,11 @@ struct VehicleDefinition {
     int id = 0;
     std::string model;
     std::string textures;
-    std::string kind;  // car, boat, train, heli, plane, bike
+    std::string kind;      // car, boat, train, heli, plane, bike
+    std::string handling;  // its line's name in data\handling.cfg
+    // Which of its extras the game may add (cars and bikes): two rules of 16
+    // bits, each the rule's number over three 4-bit component indices.
+    std::uint32_t componentRules = 0;
     int wheelId = -1;
     float wheelScale = 1.0F;
 };
@@ -56,6 +61,11 @@ class ItemDefinitions {
     std::map<int, VehicleDefinition> m_vehicles;
     std::map<int, ObjectDefinition> m_objects;
 };
+
+// Numbers as the game's sscanf reads a word's start (%d, %x; %f in the C
+// locale, whatever ours); nothing when the word starts with none.
+std::optional<int> gameInteger(std::string_view word, int base = 10);
+std::optional<float> gameNumber(std::string_view word);
 
 // The game's line reading: lines of at most 255 bytes that end at LF, every
 // control character and comma read as a space, leading blanks dropped.

@@ -25,6 +25,8 @@ enum ChunkType : std::uint32_t {
     kTextureNative = 0x15,
     kTextureDictionary = 0x16,
     kGeometryList = 0x1A,
+    // The material effects' data in a material's extension.
+    kMaterialEffects = 0x0120,
     // Rockstar's frame name in a frame's extension.
     kFrameName = 0x0253F2FE,
 };

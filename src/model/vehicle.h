@@ -4,6 +4,7 @@
 // placed in the vehicle's own space, every texture decoded. What the readers of
 // the game's files give and what the renderer draws.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ struct Material {
     Paint paint = Paint::Own;
     float ambient = 1.0F;
     float diffuse = 1.0F;
+    // The environment map the game lays over the material: its texture (an
+    // index into Vehicle::textures; -1 for none) and how much of it is added
+    // to the material's colour, as the game scales it.
+    int reflection = -1;
+    float reflectionStrength = 0.0F;
 };
 
 // Metres in the vehicle's space: x to the right, y to the front, z up.
@@ -55,6 +61,44 @@ struct Vehicle {
     std::string name;
     std::vector<Mesh> meshes;
     std::vector<Texture> textures;
+    // The environment map's frame: turned this many degrees about the x axis
+    // from the world's (Vice City turns it; GTA III leaves it).
+    float reflectionTilt = 0.0F;
+    // The names of the environment maps the materials ask for and that are
+    // not there to draw (missing, or of a format not read): drawn without.
+    std::vector<std::string> missingReflections;
+    // The extras the game's component rules put on the vehicle ("extra1").
+    std::vector<std::string> extras;
 };
+
+// Metres from the vehicle's origin, where the game stands it, beyond which a
+// vertex is taken for an exporter's stray: nothing of the games is that big.
+inline constexpr double kReach = 100.0;
+
+// Whether a vertex's place can be drawn: finite and within reach. What lies
+// elsewhere is left out of the picture and of its framing.
+inline bool withinReach(const Vertex& v) {
+    const double x = v.x, y = v.y, z = v.z;
+    return x * x + y * y + z * z <= kReach * kReach;  // false for NaN and infinity too
+}
+
+// Whether a triangle of the mesh can be drawn: its corners there and within reach.
+inline bool drawable(const Mesh& mesh, const Triangle& t) {
+    const std::size_t n = mesh.vertices.size();
+    return t.a < n && t.b < n && t.c < n && withinReach(mesh.vertices[t.a]) &&
+           withinReach(mesh.vertices[t.b]) && withinReach(mesh.vertices[t.c]);
+}
+
+// Whether anything of the vehicle would be drawn.
+inline bool anythingDrawable(const Vehicle& vehicle) {
+    for (const Mesh& mesh : vehicle.meshes) {
+        for (const Triangle& t : mesh.triangles) {
+            if (drawable(mesh, t)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace model

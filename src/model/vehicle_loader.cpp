@@ -11,6 +11,7 @@
 #include "byte_reader.h"
 #include "clump.h"
 #include "game_files.h"
+#include "handling.h"
 #include "item_definitions.h"
 #include "texture_dictionary.h"
 #include "vehicle_parts.h"
@@ -38,7 +39,6 @@ constexpr const char* kNoModel = "В models\\gta3.img нет модели это
 constexpr const char* kBadModel = "Модель этой машины не прочиталась";
 constexpr const char* kOtherVersion = "Модель этой машины сделана для другой версии игры";
 constexpr const char* kTooBig = "Модель этой машины слишком велика, чтобы я её нарисовал";
-constexpr const char* kNothingShown = "В модели этой машины не видно ни одной детали";
 
 // A texture dictionary read for one vehicle: its bytes, what it lists, and
 // the first texture of each name (lower case), as the game's search finds it.
@@ -114,6 +114,10 @@ struct VehicleLoader::State {
     ArchiveIndex index;
     ItemDefinitions definitions;
     LevelFiles shared;  // the shared textures and models the level files name
+    Game game = Game::ViceCity;
+    std::string handling;  // data\handling.cfg; empty when there is none to read
+    bool particlesRead = false;
+    std::optional<Dictionary> particles;  // GTA III's models\particle.txd, its reflection in it
 
     void readIndex();
     std::optional<std::string> archived(std::string_view name) const;
@@ -147,7 +151,15 @@ void VehicleLoader::State::readIndex() {
     for (const char* own : {"data\\gta_vc.dat", "data\\gta3.dat", "data\\gta.dat"}) {
         if (findGameFile(gameFolder, own)) {
             levels.emplace_back(own);
+            // GTA III's own level file is gta3.dat; Vice City's rules for the rest.
+            game = std::string_view(own) == "data\\gta3.dat" ? Game::Gta3 : Game::ViceCity;
             break;
+        }
+    }
+    if (const std::optional<std::string> path = findGameFile(gameFolder, "data\\handling.cfg")) {
+        ReadBytes read = readWholeFile(*path, kMaxTextBytes);
+        if (read.fault == ReadFault::None) {
+            handling = std::move(read.bytes);
         }
     }
     for (const std::string& level : levels) {
@@ -279,6 +291,29 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     // A budget for the decoded textures, far above what any car of the games
     // needs, so that a dictionary made to claim much cannot take the memory.
     std::size_t pixelsLeft = kMaxTexturePixels;
+    // The texture of that name in one dictionary, decoded into the vehicle;
+    // -1 when it has none of the name or it does not decode.
+    const auto take = [&](const Dictionary& dictionary, const std::string& key,
+                          Vehicle& vehicle) -> std::optional<int> {
+        const auto at = dictionary.byName.find(key);
+        if (at == dictionary.byName.end()) {
+            return std::nullopt;
+        }
+        const NativeTexture& texture = dictionary.textures[at->second];
+        const std::size_t claimed =
+            static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+        // Its header's sides are what decoding it would make.
+        std::optional<Texture> decoded;
+        if (claimed <= pixelsLeft) {
+            decoded = decodeTexture(texture);
+        }
+        if (!decoded) {
+            return -1;
+        }
+        pixelsLeft -= decoded->pixels.size();
+        vehicle.textures.push_back(std::move(*decoded));
+        return static_cast<int>(vehicle.textures.size()) - 1;
+    };
     const TextureFinder findTexture = [&](std::string_view name, Vehicle& vehicle) {
         const std::string key = lowerCase(name);
         if (const auto known = found.find(key); known != found.end()) {
@@ -286,29 +321,39 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
         }
         int index = -1;
         for (const Dictionary& dictionary : dictionaries) {
-            const auto at = dictionary.byName.find(key);
-            if (at == dictionary.byName.end()) {
-                continue;
-            }
             // The first dictionary that has the name decides, as in the game.
-            const NativeTexture& texture = dictionary.textures[at->second];
-            const std::size_t claimed =
-                static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
-            // Its header's sides are what decoding it would make.
-            std::optional<Texture> decoded;
-            if (claimed <= pixelsLeft) {
-                decoded = decodeTexture(texture);
+            if (const std::optional<int> taken = take(dictionary, key, vehicle)) {
+                index = *taken;
+                break;
             }
-            if (decoded) {
-                pixelsLeft -= decoded->pixels.size();
-                index = static_cast<int>(vehicle.textures.size());
-                vehicle.textures.push_back(std::move(*decoded));
-            }
-            break;
         }
         found.emplace(key, index);
         return index;
     };
+
+    VehicleRules rules;
+    rules.game = state.game;
+    rules.componentRules = definition->componentRules;
+    rules.handling = readHandling(state.handling, definition->handling, state.game);
+    std::optional<int> reflection;
+    if (state.game == Game::Gta3) {
+        if (!state.particlesRead) {
+            state.particlesRead = true;
+            if (std::optional<std::string> bytes =
+                    sharedReads.read("models\\particle.txd", kMaxModelBytes)) {
+                state.particles = dictionaryOf(std::move(*bytes));
+            }
+        }
+        // Asked for by every material that shines: decoded once.
+        rules.findSharedReflection = [&](std::string_view name, Vehicle& vehicle) {
+            if (!reflection) {
+                reflection = state.particles
+                                 ? take(*state.particles, lowerCase(name), vehicle).value_or(-1)
+                                 : -1;
+            }
+            return *reflection;
+        };
+    }
 
     std::optional<Clump> wheelClump;
     Wheel wheel;
@@ -317,16 +362,14 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
         wheel.scale = definition->wheelScale;
     }
     std::optional<Vehicle> vehicle =
-        assembleVehicle(*read.clump, definition->kind, wheel, findTexture);
+        assembleVehicle(*read.clump, definition->kind, wheel, findTexture, {}, rules);
     if (!vehicle) {
         result.whyNot = kTooBig;
         return result;
     }
     // A picture of nothing would say nothing: every part hidden, damaged or
-    // low-detail, or placed out of all reach.
-    const bool anyTriangle = std::any_of(vehicle->meshes.begin(), vehicle->meshes.end(),
-                                         [](const Mesh& mesh) { return !mesh.triangles.empty(); });
-    if (!anyTriangle) {
+    // low-detail, or every triangle with a corner out of all reach.
+    if (!anythingDrawable(*vehicle)) {
         result.whyNot = kNothingShown;
         return result;
     }

@@ -15,6 +15,9 @@
 
 namespace model {
 
+// Why there is no picture of a vehicle of which nothing would be drawn.
+inline constexpr const char* kNothingShown = "В модели этой машины не видно ни одной детали";
+
 // The vehicle, or why there is none in a text for the player.
 struct LoadedVehicle {
     std::optional<Vehicle> vehicle;

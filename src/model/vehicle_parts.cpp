@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "byte_reader.h"
 
@@ -59,7 +60,7 @@ bool startsWithAnyCase(std::string_view name, std::string_view prefix) {
 
 // The dummies whose parts the game gathers onto the dummy itself, dropping
 // the places of the frames below it.
-bool gathersItsParts(std::string_view kind, std::string_view frame) {
+bool gathersItsParts(std::string_view kind, std::string_view frame, Game game) {
     static constexpr std::array<std::string_view, 13> kCar = {
         "bump_front_dummy", "bonnet_dummy",    "wing_rf_dummy",   "wing_rr_dummy", "door_rf_dummy",
         "door_rr_dummy",    "wing_lf_dummy",   "wing_lr_dummy",   "door_lf_dummy", "door_lr_dummy",
@@ -79,7 +80,8 @@ bool gathersItsParts(std::string_view kind, std::string_view frame) {
         return among(kCar);
     }
     if (kind == "boat") {
-        return among(kBoat);
+        // Vice City keeps its boats' frames where they hang.
+        return game == Game::Gta3 && among(kBoat);
     }
     if (kind == "train") {
         return among(kTrain);
@@ -90,16 +92,25 @@ bool gathersItsParts(std::string_view kind, std::string_view frame) {
     return false;
 }
 
+// Whether a kind of vehicle takes its extras off the clump, to add those its
+// component rules choose: cars and bikes; the others keep theirs on.
+bool hasComponents(std::string_view kind) {
+    return kind == "car" || kind == "bike";
+}
+
 // Whether the game draws the part of that frame on an undamaged car seen up
-// close: not the damaged one, not the low-detail ones, not the extras it may
-// or may not add at random. A helicopter draws every part it has; a train keeps
+// close: not the damaged one, not the low-detail ones, not the components,
+// which the rules add. A helicopter draws every part it has; a train keeps
 // its "_lo" parts, which other vehicles drop.
 bool drawnUpClose(std::string_view kind, std::string_view frame) {
     if (kind == "heli") {
         return true;
     }
-    if (contains(frame, "_dam") || startsWithAnyCase(frame, "extra")) {
+    if (contains(frame, "_dam") || (hasComponents(kind) && startsWithAnyCase(frame, "extra"))) {
         return false;
+    }
+    if (startsWithAnyCase(frame, "extra")) {
+        return true;
     }
     if (contains(frame, "_hi")) {
         return true;
@@ -107,18 +118,47 @@ bool drawnUpClose(std::string_view kind, std::string_view frame) {
     return (kind == "train" || !contains(frame, "_lo")) && !contains(frame, "_vlo");
 }
 
+// The environment map the game lays over a material: GTA III's on the
+// materials with a specular value, half of it on the PC; Vice City's where the
+// model names one among the material's effects, a quarter of its coefficient.
+void addReflection(const ClumpMaterial& source, const VehicleRules& rules,
+                   const TextureFinder& findTexture, Material& material, Vehicle& vehicle) {
+    std::string_view name;
+    float strength = 0;
+    if (rules.game == Game::Gta3) {
+        name = kGta3Reflection;
+        strength = source.specular * 0.5F;
+    } else if (source.environmentMap) {
+        name = source.environmentTexture;
+        strength = source.environmentCoefficient * 0.25F;
+    }
+    if (!(strength > 0) || name.empty()) {
+        return;
+    }
+    const TextureFinder& find = rules.game == Game::Gta3 && rules.findSharedReflection
+                                    ? rules.findSharedReflection
+                                    : findTexture;
+    material.reflection = find(name, vehicle);
+    if (material.reflection < 0) {
+        const std::string missing(name);
+        if (std::find(vehicle.missingReflections.begin(), vehicle.missingReflections.end(),
+                      missing) == vehicle.missingReflections.end()) {
+            vehicle.missingReflections.push_back(missing);
+        }
+        return;
+    }
+    material.reflectionStrength = std::min(strength, 4.0F);
+}
+
 void addMesh(const ClumpGeometry& geometry, const Transform& place, std::string part,
-             const TextureFinder& findTexture, Vehicle& vehicle) {
+             const TextureFinder& findTexture, const VehicleRules& rules, Vehicle& vehicle) {
     Mesh mesh;
     mesh.part = std::move(part);
     mesh.vertices.reserve(geometry.vertices.size());
     for (const Vertex& v : geometry.vertices) {
         Vertex out = v;
+        // A place out of all reach stays so: the picture leaves out what uses it.
         const std::array<float, 3> p = place.point(v.x, v.y, v.z);
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-            // Placed out of all reach: nothing of it can be drawn.
-            return;
-        }
         out.x = p[0];
         out.y = p[1];
         out.z = p[2];
@@ -150,12 +190,62 @@ void addMesh(const ClumpGeometry& geometry, const Transform& place, std::string 
         if (!source.texture.empty()) {
             material.texture = findTexture(source.texture, vehicle);
         }
+        addReflection(source, rules, findTexture, material, vehicle);
         mesh.materials.push_back(material);
     }
     vehicle.meshes.push_back(std::move(mesh));
 }
 
 }  // namespace
+
+std::vector<int> chosenComponents(std::uint32_t rules, int count, Game game) {
+    // A rule is a number over three 4-bit component indices (15 for none).
+    // Rule 1 picks one of its components; rule 2 does so only in the rain,
+    // which the paint shop does not have; Vice City's rule 3 picks one or
+    // none, and its rule 4 any of the first five.
+    const auto valid = [](std::uint32_t rule) { return rule != 0 && rule != 2; };
+    const auto firstOfRule = [game](std::uint32_t rule, std::uint32_t comps) -> int {
+        if (rule == 1 || (game == Game::ViceCity && rule == 3)) {
+            return static_cast<int>(comps & 0xF);
+        }
+        if (game == Game::ViceCity && rule == 4) {
+            return 0;
+        }
+        return -1;  // GTA III picks none by any other rule
+    };
+    const std::uint32_t rule1 = (rules >> 12) & 0xF;
+    const std::uint32_t rule2 = (rules >> 28) & 0xF;
+    // The components neither valid rule names, for a choice without a rule.
+    std::array<bool, 6> named{};
+    for (const std::uint32_t half : {rules & 0xFFFF, rules >> 16}) {
+        if (valid((half >> 12) & 0xF)) {
+            for (int i = 0; i < 3; ++i) {
+                const std::uint32_t n = (half >> (4 * i)) & 0xF;
+                if (n < named.size()) {
+                    named[n] = true;
+                }
+            }
+        }
+    }
+    int firstUnnamed = -1;
+    for (int i = 0; i < std::min(count, 6); ++i) {
+        if (!named[static_cast<std::size_t>(i)]) {
+            firstUnnamed = i;
+            break;
+        }
+    }
+    const int first = valid(rule1) ? firstOfRule(rule1, rules & 0xFFF) : firstUnnamed;
+    const int second = valid(rule2)   ? firstOfRule(rule2, (rules >> 16) & 0xFFF)
+                       : valid(rule1) ? firstUnnamed
+                                      : -1;
+    std::vector<int> chosen;
+    for (const int c : {first, second}) {
+        if (c >= 0 && c < count && std::find(chosen.begin(), chosen.end(), c) == chosen.end()) {
+            chosen.push_back(c);
+        }
+    }
+    return chosen;
+}
 
 const ClumpGeometry* findWheel(const Clump& clump, std::string_view wheelName) {
     for (const ClumpAtomic& atomic : clump.atomics) {
@@ -184,7 +274,7 @@ const ClumpGeometry* findWheel(const Clump& clump, std::string_view wheelName) {
 
 std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind,
                                        const Wheel& wheel, const TextureFinder& findTexture,
-                                       const PictureBudget& budget) {
+                                       const PictureBudget& budget, const VehicleRules& rules) {
     const std::size_t count = clump.frames.size();
     // Each frame's place in the vehicle, and the outermost gathering dummy at
     // or above it, in one pass: a parent comes before its children. A parent
@@ -199,7 +289,7 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
         world[i] = hasParent ? world[parent].after(local) : local;
         if (hasParent && gatheredAt[parent] >= 0) {
             gatheredAt[i] = gatheredAt[parent];
-        } else if (gathersItsParts(kind, frame.name)) {
+        } else if (gathersItsParts(kind, frame.name, rules.game)) {
             gatheredAt[i] = static_cast<int>(i);
         }
     }
@@ -235,55 +325,119 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
         if (!affords(geometry)) {
             return std::nullopt;
         }
-        addMesh(geometry, world[placedBy], name, findTexture, vehicle);
+        addMesh(geometry, world[placedBy], name, findTexture, rules, vehicle);
+    }
+
+    if (hasComponents(kind)) {
+        // The extras in the order the game looks for them, each the first
+        // frame of its name; the rules count them in that order.
+        std::vector<std::size_t> extras;
+        for (int n = 1; n <= 6; ++n) {
+            const std::string name = "extra" + std::to_string(n);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (sameNameAnyCase(clump.frames[i].name, name)) {
+                    extras.push_back(i);
+                    break;
+                }
+            }
+        }
+        for (const int chosen :
+             chosenComponents(rules.componentRules, static_cast<int>(extras.size()), rules.game)) {
+            const std::size_t frame = extras[static_cast<std::size_t>(chosen)];
+            // The game takes the extra off its frame and hangs a copy of it,
+            // with the frame's own place, from the vehicle's root.
+            const auto atomic = std::find_if(clump.atomics.begin(), clump.atomics.end(),
+                                             [frame](const ClumpAtomic& a) {
+                                                 return static_cast<std::size_t>(a.frame) == frame;
+                                             });
+            if (atomic == clump.atomics.end()) {
+                continue;
+            }
+            const ClumpGeometry& geometry =
+                clump.geometries[static_cast<std::size_t>(atomic->geometry)];
+            if (!affords(geometry)) {
+                return std::nullopt;
+            }
+            const Transform root =
+                count > 0 ? Transform::of(clump.frames[0].placement) : Transform{};
+            addMesh(geometry, root.after(Transform::of(clump.frames[frame].placement)),
+                    clump.frames[frame].name, findTexture, rules, vehicle);
+            vehicle.extras.push_back(lowerCase(clump.frames[frame].name));
+        }
     }
 
     if (kind == "car" && wheel.geometry != nullptr) {
-        static constexpr std::array<std::string_view, 3> kRight = {
-            "wheel_rf_dummy", "wheel_rm_dummy", "wheel_rb_dummy"};
-        static constexpr std::array<std::string_view, 3> kLeft = {
-            "wheel_lf_dummy", "wheel_lm_dummy", "wheel_lb_dummy"};
+        struct WheelDummy {
+            std::string_view name;
+            bool left;
+            bool front;
+            bool rear;
+        };
+        static constexpr std::array<WheelDummy, 6> kWheels = {
+            {{"wheel_rf_dummy", false, true, false},
+             {"wheel_rm_dummy", false, false, false},
+             {"wheel_rb_dummy", false, false, true},
+             {"wheel_lf_dummy", true, true, false},
+             {"wheel_lm_dummy", true, false, false},
+             {"wheel_lb_dummy", true, false, true}}};
+        // The four wheels at the corners stand where the suspension holds
+        // them at rest, all at the height worked out from the front left one.
+        std::optional<float> restHeight;
+        if (rules.handling) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (sameNameAnyCase(clump.frames[i].name, "wheel_lf_dummy")) {
+                    const float height = wheelHeightAtRest(
+                        *rules.handling, clump.frames[i].placement.pos[2], wheel.scale, rules.game);
+                    if (std::isfinite(height)) {
+                        restHeight = height;
+                    }
+                    break;
+                }
+            }
+        }
+        const std::uint32_t flags =
+            rules.handling && rules.game == Game::ViceCity ? rules.handling->flags : 0;
         for (std::size_t i = 0; i < count; ++i) {
             const ClumpFrame& frame = clump.frames[i];
-            bool left = false;
-            bool isWheel = false;
-            for (std::string_view n : kLeft) {
-                if (sameNameAnyCase(n, frame.name)) {
-                    left = isWheel = true;
-                }
-            }
-            for (std::string_view n : kRight) {
-                if (sameNameAnyCase(n, frame.name)) {
-                    isWheel = true;
-                }
-            }
-            if (!isWheel) {
+            const auto dummy = std::find_if(
+                kWheels.begin(), kWheels.end(),
+                [&frame](const WheelDummy& w) { return sameNameAnyCase(w.name, frame.name); });
+            if (dummy == kWheels.end()) {
                 continue;
             }
             // The game keeps only the dummy's position and turns the wheel on
             // the left round by half a turn, so that its outer face looks out.
+            // Vice City narrows the front wheels or widens the rear ones of
+            // the vehicles whose handling says so.
             const float s = wheel.scale;
-            const float turn = left ? -s : s;
+            float width = s;
+            if (dummy->front && (flags & kNarrowFrontWheels) != 0) {
+                width = 0.7F * s;
+            } else if (dummy->rear && (flags & kFatRearWheels) != 0) {
+                width = 1.15F * s;
+            }
+            const float side = dummy->left ? -1.0F : 1.0F;
+            const bool corner = dummy->front || dummy->rear;
             Transform local;
-            local.m = {turn,
+            local.m = {side * width,
                        0,
                        0,
                        0,
-                       turn,
+                       side * s,
                        0,
                        0,
                        0,
                        s,
                        frame.placement.pos[0],
                        frame.placement.pos[1],
-                       frame.placement.pos[2]};
+                       corner && restHeight ? *restHeight : frame.placement.pos[2]};
             const Transform parent = frame.parent >= 0 && static_cast<std::size_t>(frame.parent) < i
                                          ? world[static_cast<std::size_t>(frame.parent)]
                                          : Transform{};
             if (!affords(*wheel.geometry)) {
                 return std::nullopt;
             }
-            addMesh(*wheel.geometry, parent.after(local), frame.name, findTexture, vehicle);
+            addMesh(*wheel.geometry, parent.after(local), frame.name, findTexture, rules, vehicle);
         }
     }
     if (coverageOf(vehicle) > budget.coverage) {
@@ -298,6 +452,9 @@ double coverageOf(const Vehicle& vehicle) {
     bool any = false;
     for (const Mesh& mesh : vehicle.meshes) {
         for (const Vertex& v : mesh.vertices) {
+            if (!withinReach(v)) {
+                continue;  // never drawn
+            }
             const std::array<float, 3> p{v.x, v.y, v.z};
             for (std::size_t k = 0; k < 3; ++k) {
                 low[k] = any ? std::min(low[k], p[k]) : p[k];
@@ -318,9 +475,8 @@ double coverageOf(const Vehicle& vehicle) {
     }
     double sum = 0;
     for (const Mesh& mesh : vehicle.meshes) {
-        const std::size_t size = mesh.vertices.size();
         for (const Triangle& t : mesh.triangles) {
-            if (t.a >= size || t.b >= size || t.c >= size) {
+            if (!drawable(mesh, t)) {
                 continue;  // drawn as nothing
             }
             const Vertex& a = mesh.vertices[t.a];

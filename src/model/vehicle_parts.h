@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "clump.h"
+#include "handling.h"
 #include "vehicle.h"
 
 namespace model {
@@ -43,12 +45,32 @@ struct PictureBudget {
     double coverage = 1024;
 };
 
+// What of the game and the vehicle's definition decides the parts shown
+// beyond the clump itself.
+struct VehicleRules {
+    Game game = Game::ViceCity;
+    std::uint32_t componentRules = 0;  // the item definition's
+    std::optional<Handling> handling;  // its line of data\handling.cfg, where there is one
+    // GTA III's environment map is one shared texture, not the model's; empty:
+    // looked for as the model's own textures are.
+    TextureFinder findSharedReflection;
+};
+
+// GTA III's shared environment map, in models\particle.txd.
+inline constexpr std::string_view kGta3Reflection = "reflection01";
+
+// The extras (by their index among those the clump has, extra1 to extra6 in
+// that order) that the component rules put on a car or bike: of every choice
+// the rules leave to chance, the first part it can show.
+std::vector<int> chosenComponents(std::uint32_t rules, int count, Game game);
+
 // `kind` is the item definition's: car, boat, train, heli, plane, bike.
 // Nothing when the parts drawn would cost more than the budget; each atomic's
 // geometry is counted before any of it is copied.
 std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind,
                                        const Wheel& wheel, const TextureFinder& findTexture,
-                                       const PictureBudget& budget = {});
+                                       const PictureBudget& budget = {},
+                                       const VehicleRules& rules = {});
 
 // The budget's coverage of a vehicle's triangles.
 double coverageOf(const Vehicle& vehicle);

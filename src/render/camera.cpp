@@ -17,8 +17,12 @@ constexpr double kAzimuthDegrees = 35.0;
 constexpr double kElevationDegrees = 20.0;
 // Camera distance in radii of the ball round the car: a mild perspective.
 constexpr double kDistanceInRadii = 3.0;
-// Blank space left on every side, as a share of the image's width and height.
-constexpr double kMargin = 0.06;
+// Blank space left on every side, as a share of the image's width and height:
+// the car at its widest spans the rest.
+constexpr double kMargin = 0.025;
+// The turns whose extents the framing takes: every two degrees. Between two
+// of them the extent grows by less than a ten-thousandth of the car's size.
+constexpr int kFramedTurns = 180;
 // The light: from beside the camera, a little above it and to its left
 // (view space: x right, y up, z away from the camera).
 constexpr std::array<double, 3> kToLightInView{-0.2, 0.45, -0.85};
@@ -42,50 +46,10 @@ bool finite(const model::Vertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Bounds boundsOf(const model::Vehicle& vehicle) {
-    Bounds b;
-    for (const model::Mesh& mesh : vehicle.meshes) {
-        for (const model::Vertex& v : mesh.vertices) {
-            if (!finite(v)) {
-                continue;
-            }
-            if (!b.any) {
-                b = {true, v.x, v.x, v.y, v.y, v.z, v.z};
-                continue;
-            }
-            b.minX = std::min<double>(b.minX, v.x);
-            b.maxX = std::max<double>(b.maxX, v.x);
-            b.minY = std::min<double>(b.minY, v.y);
-            b.maxY = std::max<double>(b.maxY, v.y);
-            b.minZ = std::min<double>(b.minZ, v.z);
-            b.maxZ = std::max<double>(b.maxZ, v.z);
-        }
-    }
-    return b;
-}
+namespace {
 
-// The car turns about the upright axis through the middle of its box. Framed
-// is the upright cylinder round that axis that holds the car at every turn, so
-// the picture keeps its size while the car turns.
-Camera cameraFor(const model::Vehicle& vehicle, const Bounds& bounds, float turnDegrees,
-                 int gridWidth, int gridHeight) {
-    const Vec3 middle{(bounds.minX + bounds.maxX) / 2, (bounds.minY + bounds.maxY) / 2,
-                      (bounds.minZ + bounds.maxZ) / 2};
-    double radius = 0;
-    for (const model::Mesh& mesh : vehicle.meshes) {
-        for (const model::Vertex& v : mesh.vertices) {
-            if (finite(v)) {
-                const double dx = v.x - middle.x;
-                const double dy = v.y - middle.y;
-                radius = std::max(radius, std::sqrt(dx * dx + dy * dy));
-            }
-        }
-    }
-    const double halfHeight = (bounds.maxZ - bounds.minZ) / 2;
-    // A point-sized or flat vehicle still gets a camera outside it.
-    const double ball = std::max(std::hypot(radius, halfHeight), 1e-6);
-    const double distance = kDistanceInRadii * ball;
-
+// The camera's axes in vehicle space for the unturned car: right, up, forward.
+std::array<Vec3, 3> viewAxes() {
     const double azimuth = kAzimuthDegrees * kPi / 180;
     const double elevation = kElevationDegrees * kPi / 180;
     const Vec3 toEye{std::sin(azimuth) * std::cos(elevation),
@@ -93,22 +57,96 @@ Camera cameraFor(const model::Vehicle& vehicle, const Bounds& bounds, float turn
     const Vec3 forward{-toEye.x, -toEye.y, -toEye.z};
     const Vec3 right = normalised(cross(forward, {0, 0, 1}));
     const Vec3 up = cross(right, forward);
+    return {right, up, forward};
+}
 
-    // Turning the car by the angle is the camera's axes turned back by it. A
-    // positive turn is clockwise seen from above, which takes the near side to
-    // the left from this camera: Rz of minus the angle.
-    const double turn = -static_cast<double>(turnDegrees) * kPi / 180;
+// Turning the car by the angle is the camera's axes turned back by it:
+// row · (Rz(turn) p) = (Rz(turn)^T row) · p.
+std::array<std::array<double, 3>, 3> turnedAxes(const std::array<Vec3, 3>& axes, double turn) {
     const double c = std::cos(turn);
     const double s = std::sin(turn);
-    Camera camera;
-    const std::array<Vec3, 3> axes{right, up, forward};
+    std::array<std::array<double, 3>, 3> rows{};
     for (std::size_t row = 0; row < 3; ++row) {
         const Vec3 a = axes[row];
-        // row · (Rz(turn) p) = (Rz(turn)^T row) · p
-        camera.rotation[row] = {a.x * c + a.y * s, -a.x * s + a.y * c, a.z};
+        rows[row] = {a.x * c + a.y * s, -a.x * s + a.y * c, a.z};
     }
-    const Vec3 turnedMiddle = camera.toView(middle);
-    camera.offset = {-turnedMiddle.x, -turnedMiddle.y, distance - turnedMiddle.z};
+    return rows;
+}
+
+}  // namespace
+
+Framing framingOf(const model::Vehicle& vehicle, std::vector<Vec3>& points) {
+    points.clear();
+    std::vector<bool> used;
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        used.assign(mesh.vertices.size(), false);
+        for (const model::Triangle& t : mesh.triangles) {
+            if (model::drawable(mesh, t)) {
+                used[t.a] = used[t.b] = used[t.c] = true;
+            }
+        }
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            if (used[i]) {
+                const model::Vertex& v = mesh.vertices[i];
+                points.push_back({v.x, v.y, v.z});
+            }
+        }
+    }
+    Framing framing;
+    if (points.empty()) {
+        return framing;
+    }
+    framing.any = true;
+    Vec3 low = points.front();
+    Vec3 high = low;
+    for (const Vec3& p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    framing.middle = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    double radius = 0;
+    for (const Vec3& p : points) {
+        radius = std::max(radius, std::hypot(p.x - framing.middle.x, p.y - framing.middle.y));
+    }
+    // Outside the ball round the car at every turn; a point-sized or flat
+    // vehicle still gets a camera outside it.
+    const double ball = std::max(std::hypot(radius, (high.z - low.z) / 2), 1e-6);
+    framing.distance = kDistanceInRadii * ball;
+
+    const std::array<Vec3, 3> axes = viewAxes();
+    framing.minX = framing.minY = std::numeric_limits<double>::max();
+    framing.maxX = framing.maxY = std::numeric_limits<double>::lowest();
+    for (int step = 0; step < kFramedTurns; ++step) {
+        const std::array<std::array<double, 3>, 3> r =
+            turnedAxes(axes, 2 * kPi * step / kFramedTurns);
+        for (const Vec3& p : points) {
+            const double x = p.x - framing.middle.x;
+            const double y = p.y - framing.middle.y;
+            const double z = p.z - framing.middle.z;
+            const double depth = r[2][0] * x + r[2][1] * y + r[2][2] * z + framing.distance;
+            const double across = (r[0][0] * x + r[0][1] * y + r[0][2] * z) / depth;
+            const double upward = (r[1][0] * x + r[1][1] * y + r[1][2] * z) / depth;
+            framing.minX = std::min(framing.minX, across);
+            framing.maxX = std::max(framing.maxX, across);
+            framing.minY = std::min(framing.minY, upward);
+            framing.maxY = std::max(framing.maxY, upward);
+        }
+    }
+    return framing;
+}
+
+// The car turns about the upright axis through the middle of what is drawn
+// of it, framed on the largest extent that any turn shows.
+Camera cameraFor(const Framing& framing, float turnDegrees, float reflectionTilt, int gridWidth,
+                 int gridHeight) {
+    const std::array<Vec3, 3> axes = viewAxes();
+    // A positive turn is clockwise seen from above, which takes the near side
+    // to the left from this camera: Rz of minus the angle.
+    const double turn = -static_cast<double>(turnDegrees) * kPi / 180;
+    Camera camera;
+    camera.rotation = turnedAxes(axes, turn);
+    const Vec3 turnedMiddle = camera.toView(framing.middle);
+    camera.offset = {-turnedMiddle.x, -turnedMiddle.y, framing.distance - turnedMiddle.z};
     const Vec3 eye =
         camera.fromViewDirection({-camera.offset.x, -camera.offset.y, -camera.offset.z});
     camera.eyeX = static_cast<float>(eye.x);
@@ -120,38 +158,26 @@ Camera cameraFor(const model::Vehicle& vehicle, const Bounds& bounds, float turn
     camera.lightY = static_cast<float>(toLight.y);
     camera.lightZ = static_cast<float>(toLight.z);
 
-    // The cylinder's outline, from a polygon round it, unturned: the polygon
-    // holds the circle, and the circle looks the same at every turn.
-    constexpr int kSides = 48;
-    const double outer = radius / std::cos(kPi / kSides);
-    Camera unturned;
-    for (std::size_t row = 0; row < 3; ++row) {
-        unturned.rotation[row] = {axes[row].x, axes[row].y, axes[row].z};
-    }
-    const Vec3 unturnedMiddle = unturned.toView(middle);
-    unturned.offset = {-unturnedMiddle.x, -unturnedMiddle.y, distance - unturnedMiddle.z};
-    double minX = std::numeric_limits<double>::max();
-    double maxX = std::numeric_limits<double>::lowest();
-    double minY = minX;
-    double maxY = maxX;
-    for (int side = 0; side < kSides; ++side) {
-        const double angle = 2 * kPi * side / kSides;
-        for (double z : {bounds.minZ, bounds.maxZ}) {
-            const Vec3 p = unturned.toView(
-                {middle.x + outer * std::cos(angle), middle.y + outer * std::sin(angle), z});
-            minX = std::min(minX, p.x / p.z);
-            maxX = std::max(maxX, p.x / p.z);
-            minY = std::min(minY, p.y / p.z);
-            maxY = std::max(maxY, p.y / p.z);
-        }
-    }
+    // The environment map's frame is the world's turned about x by the tilt;
+    // a normal goes into it by the tilt's inverse after the car's turn.
+    const double tilt =
+        -static_cast<double>(std::isfinite(reflectionTilt) ? reflectionTilt : 0) * kPi / 180;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    const double ct = std::cos(tilt);
+    const double st = std::sin(tilt);
+    // Rz(turn): x' = c x - s y, y' = s x + c y; then Rx(tilt): y'' = ct y' - st z.
+    camera.toReflection[0] = {static_cast<float>(c), static_cast<float>(-s), 0.0F};
+    camera.toReflection[1] = {static_cast<float>(ct * s), static_cast<float>(ct * c),
+                              static_cast<float>(-st)};
+
     const double usableWidth = gridWidth * (1 - 2 * kMargin);
     const double usableHeight = gridHeight * (1 - 2 * kMargin);
-    camera.scale = std::min(usableWidth / std::max(maxX - minX, 1e-9),
-                            usableHeight / std::max(maxY - minY, 1e-9));
+    camera.scale = std::min(usableWidth / std::max(framing.maxX - framing.minX, 1e-9),
+                            usableHeight / std::max(framing.maxY - framing.minY, 1e-9));
     // The grid's y runs down.
-    camera.centreX = gridWidth / 2.0 - camera.scale * (minX + maxX) / 2;
-    camera.centreY = gridHeight / 2.0 + camera.scale * (minY + maxY) / 2;
+    camera.centreX = gridWidth / 2.0 - camera.scale * (framing.minX + framing.maxX) / 2;
+    camera.centreY = gridHeight / 2.0 + camera.scale * (framing.minY + framing.maxY) / 2;
     return camera;
 }
 

@@ -4,6 +4,7 @@
 // vehicle's space maps onto the grid of samples.
 
 #include <array>
+#include <vector>
 
 #include "vehicle.h"
 
@@ -24,6 +25,10 @@ struct Camera {
     double centreX = 0, centreY = 0;                  // where the view's axis meets the grid
     float eyeX = 0, eyeY = 0, eyeZ = 0;               // the camera in vehicle space
     float lightX = 0, lightY = 0, lightZ = 0;         // toward the light, in vehicle space
+    // From a normal in vehicle space to the environment map's place: the
+    // normal in the world (the vehicle turned) and then in the map's frame,
+    // whose x and y pick the texel.
+    std::array<std::array<float, 3>, 2> toReflection{};
 
     Vec3 toView(Vec3 p) const {
         return {rotation[0][0] * p.x + rotation[0][1] * p.y + rotation[0][2] * p.z + offset.x,
@@ -37,17 +42,24 @@ struct Camera {
     }
 };
 
-struct Bounds {
-    bool any = false;  // false: no vertex with a place
-    double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
+// What frames a vehicle at every turn, worked out once for it from the
+// vertices its drawn triangles use (each within reach, model::withinReach).
+struct Framing {
+    bool any = false;  // false: nothing of it would be drawn
+    Vec3 middle;       // the upright axis it turns about passes through it
+    double distance = 1;
+    // The largest extent on the view plane (x and y over depth) that any
+    // turn shows, so the picture keeps one size at every turn.
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
-Bounds boundsOf(const model::Vehicle& vehicle);
+// `scratch` keeps its memory from call to call.
+Framing framingOf(const model::Vehicle& vehicle, std::vector<Vec3>& scratch);
 
 // The three-quarter view from the front, the car turned by `turnDegrees`
 // about its upright axis, framed to a grid of samples of that size with the
 // same margin at every turn.
-Camera cameraFor(const model::Vehicle& vehicle, const Bounds& bounds, float turnDegrees,
-                 int gridWidth, int gridHeight);
+Camera cameraFor(const Framing& framing, float turnDegrees, float reflectionTilt, int gridWidth,
+                 int gridHeight);
 
 }  // namespace render::detail

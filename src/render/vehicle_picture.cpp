@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -15,11 +16,10 @@ namespace render {
 
 namespace {
 
-using detail::Bounds;
-using detail::boundsOf;
 using detail::Camera;
 using detail::cameraFor;
-using detail::finite;
+using detail::Framing;
+using detail::framingOf;
 using detail::Vec3;
 
 // Samples per pixel along each axis: 2x2 samples, averaged, smooth the edges.
@@ -67,7 +67,15 @@ struct Surface {
     float ambient = 0, direct = 0;     // the light it takes
     const TextureState* texture = nullptr;
     bool seeThrough = false;  // some of its samples let what is behind show
+    // The environment map added over it, and how much of it.
+    const TextureState* reflection = nullptr;
+    float reflectionStrength = 0;
 };
+
+// The games draw the environment map in a grey of 128 at the material's
+// strength (the PC's way: the map's colour is not lit, nor tinted by the
+// material's).
+constexpr float kReflectionGrey = 128.0F / 255.0F;
 
 bool validTexture(const model::Texture& t) {
     return t.width > 0 && t.height > 0 &&
@@ -121,6 +129,25 @@ void learn(const model::Texture& t, TextureState& state) {
     }
 }
 
+// The state of the vehicle's texture of that index, learnt the first time;
+// nothing for none or one that cannot be drawn.
+const TextureState* known(int index, const model::Vehicle& vehicle,
+                          std::vector<TextureState>& textures) {
+    if (index < 0 || static_cast<std::size_t>(index) >= vehicle.textures.size()) {
+        return nullptr;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    const model::Texture& t = vehicle.textures[at];
+    if (!validTexture(t)) {
+        return nullptr;
+    }
+    TextureState& state = textures[at];
+    if (!state.known) {
+        learn(t, state);
+    }
+    return &state;
+}
+
 Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle, Rgb primary,
                   Rgb secondary, std::vector<TextureState>& textures) {
     std::uint32_t argb = material.colour;
@@ -141,18 +168,14 @@ Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle
     s.ambient = kAmbientLight * ambient;
     s.direct = kDirectLight * diffuse;
     s.seeThrough = s.a < 1.0F;
-    if (material.texture >= 0 &&
-        static_cast<std::size_t>(material.texture) < vehicle.textures.size()) {
-        const auto index = static_cast<std::size_t>(material.texture);
-        const model::Texture& t = vehicle.textures[index];
-        if (validTexture(t)) {
-            TextureState& state = textures[index];
-            if (!state.known) {
-                learn(t, state);
-            }
-            s.texture = &state;
-            s.seeThrough = s.seeThrough || state.seeThrough;
-        }
+    s.texture = known(material.texture, vehicle, textures);
+    if (s.texture != nullptr) {
+        s.seeThrough = s.seeThrough || s.texture->seeThrough;
+    }
+    const float strength = material.reflectionStrength;
+    if (std::isfinite(strength) && strength > 0) {
+        s.reflection = known(material.reflection, vehicle, textures);
+        s.reflectionStrength = kReflectionGrey * std::min(strength, 4.0F);
     }
     return s;
 }
@@ -231,6 +254,7 @@ struct ProjectedVertex {
     float invDepth = 0.0F;
     float toLight = 0.0F;  // the cosine of the normal to the light
     float u = 0.0F, v = 0.0F;
+    float reflectionU = 0.5F, reflectionV = 0.5F;  // where the normal meets the environment map
     bool valid = false;
 };
 
@@ -245,7 +269,7 @@ struct Target {
 // its light per corner for the side the camera sees.
 struct Setup {
     std::array<const ProjectedVertex*, 3> p{};
-    std::array<float, 3> light{}, u{}, v{}, w{};
+    std::array<float, 3> light{}, u{}, v{}, w{}, reflectionU{}, reflectionV{};
     std::int64_t area = 0;
     const Surface* surface = nullptr;
     float invDepth = 0;  // the middle's, to sort the see-through ones
@@ -323,6 +347,9 @@ void finish(Setup& s) {
         s.u[i] = p.u;
         s.v[i] = p.v;
         s.w[i] = p.invDepth;
+        // The side the camera sees reflects as if its normal were turned round.
+        s.reflectionU[i] = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
+        s.reflectionV[i] = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
     }
     s.stretched = false;
     if (const TextureState* t = s.surface->texture) {
@@ -365,15 +392,28 @@ struct Gradients {
     float light0, lightD1, lightD2;
     // u/depth and v/depth change linearly on the screen; u and v do not.
     float u0, uD1, uD2, v0, vD1, vD2;
+    float ru0, ruD1, ruD2, rv0, rvD1, rvD2;  // the environment map's, likewise
 };
 
 Gradients gradientsOf(const Setup& s) {
     const auto over = [&s](const std::array<float, 3>& value, std::size_t i) {
         return value[i] * s.w[i];
     };
-    return {s.light[0],   s.light[1] - s.light[0],     s.light[2] - s.light[0],
-            over(s.u, 0), over(s.u, 1) - over(s.u, 0), over(s.u, 2) - over(s.u, 0),
-            over(s.v, 0), over(s.v, 1) - over(s.v, 0), over(s.v, 2) - over(s.v, 0)};
+    return {s.light[0],
+            s.light[1] - s.light[0],
+            s.light[2] - s.light[0],
+            over(s.u, 0),
+            over(s.u, 1) - over(s.u, 0),
+            over(s.u, 2) - over(s.u, 0),
+            over(s.v, 0),
+            over(s.v, 1) - over(s.v, 0),
+            over(s.v, 2) - over(s.v, 0),
+            over(s.reflectionU, 0),
+            over(s.reflectionU, 1) - over(s.reflectionU, 0),
+            over(s.reflectionU, 2) - over(s.reflectionU, 0),
+            over(s.reflectionV, 0),
+            over(s.reflectionV, 1) - over(s.reflectionV, 0),
+            over(s.reflectionV, 2) - over(s.reflectionV, 0)};
 }
 
 // One triangle's colour at a sample, from the corners' screen weights b1, b2
@@ -398,6 +438,17 @@ Colour shade(const Surface& surface, const Texels& texels, const Gradients& g, f
     c.r *= lit;
     c.g *= lit;
     c.b *= lit;
+    if (surface.reflection != nullptr) {
+        // Added over the lit colour, as the games' second pass adds it.
+        const float toSpace = 1.0F / depth;
+        const float u = (g.ru0 + g.ruD1 * b1 + g.ruD2 * b2) * toSpace;
+        const float v = (g.rv0 + g.rvD1 * b1 + g.rvD2 * b2) * toSpace;
+        const Colour t = colourOf(bilinear(surface.reflection->levels.front(), u, v));
+        const float k = surface.reflectionStrength;
+        c.r += t.r * k;
+        c.g += t.g * k;
+        c.b += t.b * k;
+    }
     return c;
 }
 
@@ -524,7 +575,40 @@ struct Frame {
     std::vector<Later> backSeen;
     std::vector<Later> seeThrough;
     std::vector<float> tileFarthest;  // the farthest 1/depth in each tile of samples
+    // The framing of the vehicle last drawn, and what tells that vehicle.
+    Framing framing;
+    std::uint64_t framingKey = 0;
+    bool framingKnown = false;
+    std::vector<Vec3> framedPoints;
+    bool drewAny = false;  // some triangle of the frame was placed on the grid
 };
+
+// What the framing depends on: every place and every triangle, mixed a word
+// at a time. Far cheaper than the framing, which is worked out anew only when
+// this changes.
+std::uint64_t framingKeyOf(const model::Vehicle& vehicle) {
+    std::uint64_t key = 0xCBF29CE484222325ULL;
+    const auto mix = [&key](std::uint64_t word) { key = (key ^ word) * 0x100000001B3ULL; };
+    const auto bits = [](float f) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    mix(vehicle.meshes.size());
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        mix(mesh.vertices.size());
+        for (const model::Vertex& v : mesh.vertices) {
+            mix((std::uint64_t{bits(v.x)} << 32) | bits(v.y));
+            mix(bits(v.z));
+        }
+        mix(mesh.triangles.size());
+        for (const model::Triangle& t : mesh.triangles) {
+            mix((std::uint64_t{t.a} << 32) | t.b);
+            mix(t.c);
+        }
+    }
+    return key;
+}
 
 // Tiles of 8 x 8 samples.
 constexpr int kTileShift = 3;
@@ -581,7 +665,7 @@ std::int64_t rounded(double v) {
     return static_cast<std::int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
-void project(const model::Vehicle& vehicle, const Camera& camera, Frame& frame) {
+void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects, Frame& frame) {
     std::size_t vertexCount = 0;
     frame.firstVertex.clear();
     for (const model::Mesh& mesh : vehicle.meshes) {
@@ -594,8 +678,8 @@ void project(const model::Vehicle& vehicle, const Camera& camera, Frame& frame) 
         for (const model::Vertex& v : mesh.vertices) {
             ProjectedVertex& out = frame.vertices[next++];
             out.valid = false;
-            if (!finite(v)) {
-                continue;
+            if (!model::withinReach(v)) {
+                continue;  // left out, as it is of the framing
             }
             const Vec3 at = camera.toView({v.x, v.y, v.z});
             // The camera stands outside the car, so only bad data lands
@@ -615,6 +699,14 @@ void project(const model::Vehicle& vehicle, const Camera& camera, Frame& frame) 
             const double toLight = double{camera.lightX} * v.nx + double{camera.lightY} * v.ny +
                                    double{camera.lightZ} * v.nz;
             out.toLight = std::isfinite(toLight) ? static_cast<float>(toLight) : 0.0F;
+            if (reflects) {
+                const auto along = [&v](const std::array<float, 3>& row) {
+                    const float d = row[0] * v.nx + row[1] * v.ny + row[2] * v.nz;
+                    return std::isfinite(d) ? std::clamp(d, -1.0F, 1.0F) : 0.0F;
+                };
+                out.reflectionU = 0.5F + 0.5F * along(camera.toReflection[0]);
+                out.reflectionV = 0.5F - 0.5F * along(camera.toReflection[1]);
+            }
             out.valid = true;
         }
     }
@@ -668,6 +760,7 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
             if (!place(mesh, mesh.triangles[t], projected, surfaces, camera, s)) {
                 continue;
             }
+            frame.drewAny = true;
             const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(t),
                               s.invDepth};
             if (s.surface->seeThrough) {
@@ -730,7 +823,7 @@ Renderer& Renderer::operator=(Renderer&&) noexcept = default;
 
 namespace {
 
-void drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+bool drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                Image& into, Frame& buffers) {
     const int gridWidth = into.width * kSamplesPerAxis;
     const int gridHeight = into.height * kSamplesPerAxis;
@@ -741,48 +834,60 @@ void drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const 
     into.pixels.resize(pixelCount);
     buffers.samples.assign(sampleCount, rgbOf(view.background));
     buffers.depth.assign(sampleCount, 0.0F);
+    buffers.drewAny = false;
 
-    const Bounds bounds = boundsOf(vehicle);
-    if (bounds.any) {
+    const std::uint64_t key = framingKeyOf(vehicle);
+    if (!buffers.framingKnown || buffers.framingKey != key) {
+        buffers.framing = framingOf(vehicle, buffers.framedPoints);
+        buffers.framingKey = key;
+        buffers.framingKnown = true;
+    }
+    if (buffers.framing.any) {
         // One angle for every way of saying it: -90 and 270 draw alike.
         float turn = std::isfinite(view.turn) ? std::fmod(view.turn, 360.0F) : 0.0F;
         if (turn < 0) {
             turn += 360.0F;
         }
-        const Camera camera = cameraFor(vehicle, bounds, turn, gridWidth, gridHeight);
-        project(vehicle, camera, buffers);
+        const Camera camera =
+            cameraFor(buffers.framing, turn, vehicle.reflectionTilt, gridWidth, gridHeight);
         describeSurfaces(vehicle, primary, secondary, buffers);
+        const bool reflects =
+            std::any_of(buffers.surfaces.begin(), buffers.surfaces.end(),
+                        [](const Surface& surface) { return surface.reflection != nullptr; });
+        project(vehicle, camera, reflects, buffers);
         drawTriangles(vehicle, camera, buffers, gridWidth, gridHeight);
     }
     resolve(buffers.samples, gridWidth, into);
+    return buffers.drewAny;
 }
 
 }  // namespace
 
-void Renderer::draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+bool Renderer::draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                     Image& into) {
     if (into.width <= 0 || into.height <= 0 || into.width > kMaxImageSide ||
         into.height > kMaxImageSide) {
         into.pixels.clear();
-        return;
+        return false;
     }
     try {
         if (!m_buffers) {
             m_buffers = std::make_unique<Buffers>();  // moved from, or given up
         }
-        drawFrame(vehicle, primary, secondary, view, into, *m_buffers);
+        return drawFrame(vehicle, primary, secondary, view, into, *m_buffers);
     } catch (const std::bad_alloc&) {
         // No picture rather than no program.
         into.pixels.clear();
         into.pixels.shrink_to_fit();
         m_buffers.reset();  // made anew by the next frame
     }
+    return false;
 }
 
-void drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+bool drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                  Image& into) {
     Renderer renderer;
-    renderer.draw(vehicle, primary, secondary, view, into);
+    return renderer.draw(vehicle, primary, secondary, view, into);
 }
 
 }  // namespace render

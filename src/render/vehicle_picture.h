@@ -47,7 +47,9 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+    // Whether anything of the vehicle was drawn: false leaves the image of
+    // the background alone, a picture of nothing.
+    bool draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
               Image& into);
 
   private:
@@ -59,9 +61,10 @@ class Renderer {
 // secondary-marked ones in `secondary`, framed to fill `into` (whose width and
 // height the caller sets; its pixels are resized and overwritten): seen from
 // the front and a little above, three-quarter on, lit from beside the camera,
-// as large as fits with a margin at every turn, on the view's background, its
+// as large as fits with a margin at every turn (framed on what is drawn: the
+// vertices of its triangles within reach, model::withinReach), on the view's background, its
 // edges smoothed. A Renderer kept between frames spares the allocations.
-void drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+bool drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                  Image& into);
 
 }  // namespace render

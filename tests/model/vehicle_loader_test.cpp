@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                         car.frames = {{"car", -1},
                                       {"chassis_vlo", 0},
                                       {"bonnet_hi_dam", 0},
-                                      {"extra1", 0},
+                                      {"extra1_dam", 0},
                                       {"boot_lo", 0}};
                         car.geometries = {mf::cube(1, {}, {}, {})};
                         car.atomics = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};

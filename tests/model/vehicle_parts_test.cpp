@@ -41,9 +41,11 @@ TEST_P(PartsShown, AreThoseTheGameDrawsUndamagedUpClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     , PartsShown,
-    ::testing::Values(PartsCase{"car", {"body_hi", "door_hi_ok", "plain"}},
-                      PartsCase{"boat", {"body_hi", "door_hi_ok", "plain"}},
-                      PartsCase{"train", {"body_hi", "body_lo", "door_hi_ok", "plain"}},
+    // A car without component rules gets the first extra it has; boats and
+    // trains always show theirs.
+    ::testing::Values(PartsCase{"car", {"body_hi", "door_hi_ok", "plain", "extra1"}},
+                      PartsCase{"boat", {"body_hi", "door_hi_ok", "plain", "extra1"}},
+                      PartsCase{"train", {"body_hi", "body_lo", "door_hi_ok", "plain", "extra1"}},
                       PartsCase{"heli",
                                 {"body_hi", "body_lo", "body_vlo", "door_hi_ok", "door_hi_dam",
                                  "plain", "extra1"}}),

@@ -232,8 +232,9 @@ TEST_P(FramedAtEveryTurn, LeavesTheBackgroundRoundTheCar) {
     vehicle.meshes.push_back(
         box({-0.9F, -2.4F, 0}, {0.9F, 2.4F, 1.4F}, {grey, grey, grey, grey, grey, grey}));
     const Image image = draw(vehicle, static_cast<float>(GetParam()));
-    const int bandX = image.width / 25;
-    const int bandY = image.height / 25;
+    // The car at its widest turn spans all but a margin of 2.5 % on each side.
+    const int bandX = image.width / 50;
+    const int bandY = image.height / 50;
     int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -638,9 +639,182 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                  }),
                  64, 48},
+        BadInput{"ReflectionPastTheList", withMesh([](model::Mesh& m, model::Vehicle&) {
+                     m.materials[0].reflection = 5;
+                     m.materials[0].reflectionStrength = 1;
+                 }),
+                 64, 48},
+        BadInput{"ReflectionOfNoStrength", withMesh([](model::Mesh& m, model::Vehicle& v) {
+                     v.textures.push_back({"env", 1, 1, {0xFFFFFFFF}});
+                     m.materials[0].reflection = 0;
+                     m.materials[0].reflectionStrength = kNan;
+                     m.materials[1].reflection = 0;
+                     m.materials[1].reflectionStrength = kInf;
+                     v.reflectionTilt = kNan;
+                 }),
+                 64, 48},
         BadInput{"FarApart", withMesh([](model::Mesh& m, model::Vehicle&) {
                      m.vertices[0].x = 1e30F;
                      m.vertices[5].z = -1e30F;
                  }),
                  64, 48}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A car's body of long and low proportions, its sides in the paint.
+model::Vehicle carBody() {
+    model::Vehicle vehicle;
+    const model::Material grey = own(0xFF808080);
+    const model::Material paint = painted(model::Paint::Primary);
+    vehicle.meshes.push_back(
+        box({-0.9F, -2.4F, 0}, {0.9F, 2.4F, 1.4F}, {grey, grey, paint, paint, paint, grey}));
+    return vehicle;
+}
+
+// The share of the picture's pixels that are not the background.
+double covered(const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            count += at(image, x, y) == kBackground ? 0 : 1;
+        }
+    }
+    return static_cast<double>(count) / (image.width * image.height);
+}
+
+struct StrayCase {
+    const char* name;
+    model::Vertex stray;
+    bool used;  // a triangle of its own uses it and two of the body's corners
+};
+
+class StrayVertex : public ::testing::TestWithParam<StrayCase> {};
+
+// Exporters leave such vertices; the car must not shrink to nothing for them.
+TEST_P(StrayVertex, LeavesThePictureAsWithoutIt) {
+    const model::Vehicle clean = carBody();
+    model::Vehicle spoilt = clean;
+    model::Mesh& mesh = spoilt.meshes[0];
+    mesh.vertices.push_back(GetParam().stray);
+    if (GetParam().used) {
+        const auto last = static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+        mesh.triangles.push_back({0, 1, last, 0});
+    }
+    for (const float turn : {0.0F, 100.0F}) {
+        const Image expected = draw(clean, turn, 304, 309);
+        const Image image = draw(spoilt, turn, 304, 309);
+        EXPECT_NEAR(covered(image), covered(expected), 0.002) << "turn " << turn;
+        EXPECT_GT(covered(image), 0.2);
+    }
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    , StrayVertex,
+    ::testing::Values(
+        StrayCase{"FarUnused", {5.8e25F, 0, 0}, false}, StrayCase{"FarUsed", {5.8e25F, 0, 0}, true},
+        StrayCase{"BeyondReachUsed", {0, 150, 0}, true},
+        StrayCase{"NotANumberUsed", {kNaN, 0, kNaN}, true},
+        StrayCase{"InfiniteUnused", {0, -std::numeric_limits<float>::infinity(), 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The left and right ends of what is drawn in a picture: -1, -1 for nothing.
+std::array<int, 2> columnsDrawn(const Image& image) {
+    std::array<int, 2> ends{-1, -1};
+    for (int x = 0; x < image.width; ++x) {
+        for (int y = 0; y < image.height; ++y) {
+            if (!(at(image, x, y) == kBackground)) {
+                ends[0] = ends[0] < 0 ? x : ends[0];
+                ends[1] = x;
+                break;
+            }
+        }
+    }
+    return ends;
+}
+
+TEST(VehiclePicture, FillsThePaneAtItsWidestTurnAndIsNeverCutOff) {
+    const model::Vehicle vehicle = carBody();
+    int widest = 0;
+    int largestStep = 0;
+    for (int turn = 0; turn < 360; turn += 6) {
+        int width = 0;
+        // Half a degree on, the same size but for what the turn itself shows.
+        for (const float angle : {static_cast<float>(turn), turn + 0.5F}) {
+            const Image image = draw(vehicle, angle, 304, 309);
+            const std::array<int, 2> ends = columnsDrawn(image);
+            ASSERT_GE(ends[0], 1) << "cut off at the left at " << angle;
+            ASSERT_LE(ends[1], image.width - 2) << "cut off at the right at " << angle;
+            for (int x = 0; x < image.width; ++x) {
+                ASSERT_EQ(at(image, x, 0), kBackground) << "cut off at the top at " << angle;
+                ASSERT_EQ(at(image, x, image.height - 1), kBackground)
+                    << "at the bottom at " << angle;
+            }
+            const int next = ends[1] - ends[0] + 1;
+            largestStep = width > 0 ? std::max(largestStep, std::abs(next - width)) : largestStep;
+            width = next;
+            widest = std::max(widest, width);
+        }
+    }
+    EXPECT_GE(widest * 100, 92 * 304);
+    EXPECT_LE(largestStep, 3);
+}
+
+TEST(VehiclePicture, SaysWhetherAnythingWasDrawn) {
+    Image image;
+    image.width = 64;
+    image.height = 48;
+    EXPECT_TRUE(render::drawVehicle(markerCube(), kPrimary, kSecondary, {0, kBackground}, image));
+    model::Vehicle nothing = markerCube();
+    for (model::Vertex& v : nothing.meshes[0].vertices) {
+        v.z = kNaN;
+    }
+    EXPECT_FALSE(model::anythingDrawable(nothing));
+    EXPECT_FALSE(render::drawVehicle(nothing, kPrimary, kSecondary, {0, kBackground}, image));
+    EXPECT_EQ(covered(image), 0.0);
+}
+
+// A specular paint under the environment map: its brightest pixels outshine
+// the same paint without it, and its own colour.
+TEST(VehiclePicture, TheReflectionBrightensThePaint) {
+    const model::Vehicle matte = carBody();
+    model::Vehicle shining = matte;
+    shining.textures.push_back(
+        model::Texture{"reflection", 2, 2, {0xFFFFFFFF, 0xFF808080, 0xFF808080, 0xFFFFFFFF}});
+    for (model::Material& material : shining.meshes[0].materials) {
+        if (material.paint == model::Paint::Primary) {
+            material.reflection = 0;
+            material.reflectionStrength = 0.5F;
+        }
+    }
+    const auto brightestPaint = [](const Image& image) {
+        int brightest = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const Rgb p = at(image, x, y);
+                // The paint is red over green and blue.
+                if (p.r > p.g + 20 && p.r > p.b + 20) {
+                    brightest = std::max(brightest, int{p.r} + p.g + p.b);
+                }
+            }
+        }
+        return brightest;
+    };
+    // On black, so that no edge smoothed into the background counts.
+    const auto onBlack = [](const model::Vehicle& vehicle) {
+        Image image;
+        image.width = 304;
+        image.height = 309;
+        render::drawVehicle(vehicle, kPrimary, kSecondary, View{20, {0, 0, 0}}, image);
+        return image;
+    };
+    const int base = int{kPrimary.r} + kPrimary.g + kPrimary.b;
+    const int plain = brightestPaint(onBlack(matte));
+    const int shone = brightestPaint(onBlack(shining));
+    EXPECT_GT(shone, plain + 60);
+    EXPECT_GT(shone, base + 60);
+}
+
+}  // namespace

@@ -56,7 +56,7 @@ std::string material(const Material& m, std::uint32_t id) {
     put32(body, m.texture.empty() ? 0 : 1);
     if (unpacked(id) >= 0x30400) {
         putFloat(body, 1.0F);
-        putFloat(body, 1.0F);
+        putFloat(body, m.specular);
         putFloat(body, 1.0F);
     }
     std::string content = structOf(body, id);
@@ -68,9 +68,25 @@ std::string material(const Material& m, std::uint32_t id) {
             structOf(filter, id) + stringOf(m.texture, id) + stringOf("", id) + extension("", id),
             id);
     }
-    // Material effects as the games' files carry them, to be skipped.
+    // Material effects as the games' files carry them: none, or an
+    // environment map in the first slot.
     std::string effects;
-    put32(effects, 0);
+    if (m.environmentTexture.empty()) {
+        put32(effects, 0);
+    } else {
+        std::string filter;
+        put32(filter, 0x1106);
+        put32(effects, 2);  // an environment map
+        put32(effects, 2);
+        putFloat(effects, m.environmentCoefficient);
+        put32(effects, 0);  // the frame buffer's alpha not used
+        put32(effects, 1);  // a texture follows
+        effects += chunk(6,
+                         structOf(filter, id) + stringOf(m.environmentTexture, id) +
+                             stringOf("", id) + extension("", id),
+                         id);
+        put32(effects, 0);  // nothing in the second slot
+    }
     content += extension(chunk(0x120, effects, id), id);
     return chunk(7, content, id);
 }

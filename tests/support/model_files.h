@@ -26,6 +26,11 @@ struct Material {
     std::uint32_t rgba = 0xFFFFFFFF;  // red in the high byte: 0xRRGGBBAA
     std::string texture;              // empty for none
     int sameAs = -1;                  // an earlier material of the list it is, written as no chunk
+    float specular = 1.0F;            // as the games' own files mostly give it
+    // An environment map among the material effects, Vice City's way: its
+    // texture's name and coefficient; none when the name is empty.
+    std::string environmentTexture = {};
+    float environmentCoefficient = 1.0F;
 };
 
 struct Geometry {

@@ -157,11 +157,30 @@ int run(const std::vector<std::string>& args) {
         std::to_string(vehicle.textures.size()) + ", материалов в цвет 1: " +
         std::to_string(painted[0]) + ", в цвет 2: " + std::to_string(painted[1]));
 
+    std::size_t shining = 0;
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        for (const model::Material& material : mesh.materials) {
+            shining += material.reflection >= 0 && material.reflectionStrength > 0 ? 1 : 0;
+        }
+    }
+    say("Отражение на краске: материалов " + std::to_string(shining));
+    for (const std::string& missing : vehicle.missingReflections) {
+        say("Нет текстуры отражения " + missing + " (или её формат мне незнаком): рисую без неё");
+    }
+    std::string extras;
+    for (const std::string& extra : vehicle.extras) {
+        extras += (extras.empty() ? "" : ", ") + extra;
+    }
+    say("Дополнительные детали: " + (extras.empty() ? std::string("нет") : extras));
+
     render::Image image;
     image.width = kWidth;
     image.height = kHeight;
-    render::drawVehicle(vehicle, {primary->red, primary->green, primary->blue},
-                        {secondary->red, secondary->green, secondary->blue}, view, image);
+    if (!render::drawVehicle(vehicle, {primary->red, primary->green, primary->blue},
+                             {secondary->red, secondary->green, secondary->blue}, view, image)) {
+        // A picture of nothing is no picture.
+        return fail(model::kNothingShown);
+    }
     const std::string bytes = bmp(image);
     platform::File out = platform::File::open(args[4], platform::File::Access::Write);
     if (!out.isOpen() || !out.write(bytes.data(), bytes.size()) || !out.close()) {

@@ -85,8 +85,10 @@ std::optional<Handling> readHandling(std::string_view bytes, std::string_view ha
         const std::optional<float> force = gameNumber(words[kForce]);
         const std::optional<float> upper = gameNumber(words[kUpper]);
         const std::optional<float> lower = gameNumber(words[kLower]);
-        if (!force || !upper || !lower || !(*force > 0) || std::abs(*upper) > kMostMetres ||
-            std::abs(*lower) > kMostMetres) {
+        const auto metres = [](std::optional<float> v) {
+            return v && std::abs(*v) <= kMostMetres;  // false for NaN too
+        };
+        if (!force || !(*force > 0) || !std::isfinite(*force) || !metres(upper) || !metres(lower)) {
             continue;
         }
         Handling handling;

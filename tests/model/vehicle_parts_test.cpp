@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace mf = test::model_files;
@@ -109,6 +110,62 @@ TEST(PartsPlaced, OfOneGeometryInOnePlaceOnce) {
         parts.insert(mesh.part);
     }
     EXPECT_EQ(parts, (std::multiset<std::string>{"body_hi", "door_lf_hi_ok"}));
+}
+
+struct BoatCase {
+    const char* name;
+    model::Game game;
+    float propellerY;  // where the part below the moving part's frame is drawn
+};
+
+class BoatFrames : public ::testing::TestWithParam<BoatCase> {};
+
+// GTA III gathers what hangs below a boat's moving part onto that frame;
+// Vice City keeps every frame where it hangs.
+TEST_P(BoatFrames, AreKeptAsEachGameKeepsThem) {
+    mf::Clump clump;
+    clump.frames = {{"boat", -1}, {"boat_moving_hi", 0, {0, 2, 0}}, {"propeller", 1, {0, 1, 0}}};
+    clump.geometries = {mf::cube(1, {}, {}, {})};
+    clump.atomics = {{2, 0}};
+    const model::ClumpResult read = model::readClump(mf::dff(clump));
+    ASSERT_TRUE(read.clump);
+    model::VehicleRules rules;
+    rules.game = GetParam().game;
+    const std::optional<model::Vehicle> boat = model::assembleVehicle(
+        *read.clump, "boat", {}, [](std::string_view, model::Vehicle&) { return -1; }, {}, rules);
+    ASSERT_TRUE(boat);
+    ASSERT_EQ(boat->meshes.size(), 1U);
+    float y = 0;
+    for (const model::Vertex& v : boat->meshes[0].vertices) {
+        y += v.y;
+    }
+    EXPECT_FLOAT_EQ(y / static_cast<float>(boat->meshes[0].vertices.size()), GetParam().propellerY);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoatFrames,
+                         ::testing::Values(BoatCase{"Gta3", model::Game::Gta3, 2},
+                                           BoatCase{"ViceCity", model::Game::ViceCity, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A car's extra hangs from the root with its own frame's place, whatever its
+// parent, and the vehicle says which it shows.
+TEST(PartsPlaced, AnExtraFromTheRootWithItsOwnPlace) {
+    mf::Clump clump;
+    clump.frames = {{"car", -1}, {"chassis_dummy", 0, {0, 0, 5}}, {"extra2", 1, {0, 1, 0}}};
+    clump.geometries = {mf::cube(1, {}, {}, {})};
+    clump.atomics = {{2, 0}};
+    const model::ClumpResult read = model::readClump(mf::dff(clump));
+    ASSERT_TRUE(read.clump);
+    const std::optional<model::Vehicle> car = model::assembleVehicle(
+        *read.clump, "car", {}, [](std::string_view, model::Vehicle&) { return -1; });
+    ASSERT_TRUE(car);
+    ASSERT_EQ(car->meshes.size(), 1U);
+    EXPECT_EQ(car->extras, std::vector<std::string>{"extra2"});
+    float top = -100;
+    for (const model::Vertex& v : car->meshes[0].vertices) {
+        top = std::max(top, v.z);
+    }
+    EXPECT_FLOAT_EQ(top, 0.5F);  // not lifted by the chassis dummy's 5
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A DFF's bytes: read or refused, never out of bounds, and what is read holds
-// together: every index within what it indexes.
+// together: every index within what it indexes. What the readers let through
+// is then framed and drawn, at two turns, as the paint shop draws it.
 #include "clump.h"
 #include "fuzz_support.h"
 #include "vehicle_parts.h"
+#include "vehicle_picture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,19 +31,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Its parts put together as a car's, its first geometry as its wheel.
     model::Wheel wheel;
     wheel.geometry = clump.geometries.empty() ? nullptr : &clump.geometries[0];
-    const std::optional<model::Vehicle> vehicle = model::assembleVehicle(
-        clump, "car", wheel, [](std::string_view, model::Vehicle&) { return -1; });
+    model::VehicleRules rules;
+    rules.game = size % 2 == 0 ? model::Game::ViceCity : model::Game::Gta3;
+    rules.componentRules = size > 4 ? static_cast<std::uint32_t>(data[size - 4]) << 12 : 0;
+    model::Handling handling;
+    handling.flags = model::kNarrowFrontWheels;
+    rules.handling = handling;
+    // Every environment map found, as a texture of one texel.
+    const auto findTexture = [](std::string_view, model::Vehicle& v) {
+        if (v.textures.empty()) {
+            v.textures.push_back({"found", 1, 1, {0xFFC0C0C0}});
+        }
+        return 0;
+    };
+    std::optional<model::Vehicle> vehicle =
+        model::assembleVehicle(clump, "car", wheel, findTexture, {}, rules);
     if (!vehicle) {
         return 0;  // more than a picture may cost
     }
     for (const model::Mesh& mesh : vehicle->meshes) {
         for (const model::Vertex& v : mesh.vertices) {
-            fuzz::check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
-                        std::isfinite(v.nx));
+            // A place may be out of all reach (left out of the picture); a
+            // normal never is.
+            fuzz::check(std::isfinite(v.nx) && std::isfinite(v.ny) && std::isfinite(v.nz));
         }
         for (const model::Triangle& t : mesh.triangles) {
             fuzz::check(t.a < mesh.vertices.size() && t.material < mesh.materials.size());
         }
+    }
+    render::Renderer renderer;
+    render::Image image;
+    image.width = 48;
+    image.height = 40;
+    for (const float turn : {0.0F, 137.0F}) {
+        const bool drew = renderer.draw(*vehicle, {200, 0, 0}, {0, 0, 200}, {turn, {}}, image);
+        fuzz::check(image.pixels.size() == 48U * 40U);
+        // Something drawn only where something could be.
+        fuzz::check(!drew || model::anythingDrawable(*vehicle));
     }
     return 0;
 }

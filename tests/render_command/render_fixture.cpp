@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace mf = test::model_files;
@@ -28,8 +29,20 @@ std::uint32_t at(const std::string& bytes, std::size_t pos) {
     return value;
 }
 
-int writeGame(const std::filesystem::path& folder) {
-    for (const mf::GameFile& file : mf::sampleGame()) {
+// The sample game; `spoil` changes its car before it is written.
+int writeGame(const std::filesystem::path& folder, void (*spoil)(mf::Clump&) = nullptr) {
+    std::vector<mf::GameFile> files = mf::sampleGame();
+    if (spoil != nullptr) {
+        mf::Clump car = mf::sampleCar();
+        spoil(car);
+        const auto [img, dir] = mf::archive({{"testcar.dff", mf::dff(car)}});
+        for (mf::GameFile& file : files) {
+            file.bytes = file.path == "models/gta3.img"   ? img
+                         : file.path == "models/gta3.dir" ? dir
+                                                          : file.bytes;
+        }
+    }
+    for (const mf::GameFile& file : files) {
         if (!write(folder / file.path, file.bytes)) {
             return 1;
         }
@@ -41,19 +54,81 @@ int writeGame(const std::filesystem::path& folder) {
                : 1;
 }
 
-// The car's front (colour 1) and its side (colour 2) both show, in their hues.
-int checkPicture(const std::filesystem::path& path) {
+// One vertex of the body far off, used by no triangle, as exporters leave them.
+void strayVertex(mf::Clump& car) {
+    mf::Geometry& body = car.geometries[0];
+    body.positions.push_back({5.8e25F, 0, 0});
+    if (!body.normals.empty()) {
+        body.normals.push_back({0, 0, 1});
+    }
+    if (!body.uvs.empty()) {
+        body.uvs.push_back({0, 0});
+    }
+}
+
+// Every place of every part not a number, and no wheels: nothing of it could
+// be drawn.
+void nothingDrawable(mf::Clump& car) {
+    for (mf::Frame& frame : car.frames) {
+        if (frame.name.rfind("wheel_", 0) == 0) {
+            frame.name = "no" + frame.name;
+        }
+    }
+    for (mf::Geometry& geometry : car.geometries) {
+        for (auto& p : geometry.positions) {
+            p[2] = std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+}
+
+// A BMP's pixels' bytes and its sides; false for what is no whole BMP.
+bool readPicture(const std::filesystem::path& path, std::string& bytes, std::uint32_t& width,
+                 std::uint32_t& height) {
     std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+    bytes.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
         std::puts("not a BMP");
-        return 1;
+        return false;
     }
-    const std::uint32_t width = at(bytes, 18);
-    const std::uint32_t height = at(bytes, 22);
+    width = at(bytes, 18);
+    height = at(bytes, 22);
     if (width == 0 || height == 0 || bytes.size() < 54 + std::size_t{width} * height * 4) {
         std::puts("cut off");
+        return false;
+    }
+    return true;
+}
+
+// How many of a BMP's pixels are not the white background.
+std::size_t drawnPixels(const std::string& bytes, std::uint32_t width, std::uint32_t height) {
+    std::size_t count = 0;
+    for (std::size_t i = 54; i + 4 <= 54 + std::size_t{width} * height * 4; i += 4) {
+        count += (bytes[i] & bytes[i + 1] & bytes[i + 2] & 0xFF) != 0xFF ? 1 : 0;
+    }
+    return count;
+}
+
+// Two pictures of the car cover the pane alike, to a pixel in five hundred.
+int checkSame(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::string first;
+    std::string second;
+    std::uint32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    if (!readPicture(a, first, w1, h1) || !readPicture(b, second, w2, h2) || w1 != w2 || h1 != h2) {
+        return 1;
+    }
+    const std::size_t one = drawnPixels(first, w1, h1);
+    const std::size_t two = drawnPixels(second, w2, h2);
+    std::printf("%zu and %zu of %u pixels drawn\n", one, two, w1 * h1);
+    const std::size_t apart = one > two ? one - two : two - one;
+    return one > w1 * h1 / 5 && apart * 500 <= std::size_t{w1} * h1 ? 0 : 1;
+}
+
+// The car's front (colour 1) and its side (colour 2) both show, in their hues.
+int checkPicture(const std::filesystem::path& path) {
+    std::string bytes;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!readPicture(path, bytes, width, height)) {
         return 1;
     }
     std::size_t reds = 0;
@@ -75,9 +150,20 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "write") {
         return writeGame(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "write-stray") {
+        return writeGame(argv[2], strayVertex);
+    }
+    if (argc == 3 && std::string(argv[1]) == "write-nothing") {
+        return writeGame(argv[2], nothingDrawable);
+    }
     if (argc == 3 && std::string(argv[1]) == "check") {
         return checkPicture(argv[2]);
     }
-    std::puts("render_fixture write FOLDER | check PICTURE.bmp");
+    if (argc == 4 && std::string(argv[1]) == "same") {
+        return checkSame(argv[2], argv[3]);
+    }
+    std::puts(
+        "render_fixture write|write-stray|write-nothing FOLDER | check PICTURE.bmp | same "
+        "A.bmp B.bmp");
     return 2;
 }

@@ -20,9 +20,11 @@ constexpr double kDistanceInRadii = 3.0;
 // Blank space left on every side, as a share of the image's width and height:
 // the car at its widest spans the rest.
 constexpr double kMargin = 0.025;
-// The turns whose extents the framing takes: every two degrees. Between two
-// of them the extent grows by less than a ten-thousandth of the car's size.
-constexpr int kFramedTurns = 180;
+// The turns whose extents the framing takes: every six degrees. Between two of
+// them the extent grows by less than a thousandth of itself (the extent of a
+// turn is smooth in it: at most its curvature times an eighth of the step's
+// square), which the margin holds.
+constexpr int kFramedTurns = 60;
 // The light: from beside the camera, a little above it and to its left
 // (view space: x right, y up, z away from the camera).
 constexpr std::array<double, 3> kToLightInView{-0.2, 0.45, -0.85};
@@ -75,63 +77,98 @@ std::array<std::array<double, 3>, 3> turnedAxes(const std::array<Vec3, 3>& axes,
 
 }  // namespace
 
-Framing framingOf(const model::Vehicle& vehicle, std::vector<Vec3>& points) {
-    points.clear();
-    std::vector<bool> used;
+Framing framingOf(const model::Vehicle& vehicle, FramedPoints& points) {
+    points.x.clear();
+    points.y.clear();
+    points.z.clear();
     for (const model::Mesh& mesh : vehicle.meshes) {
-        used.assign(mesh.vertices.size(), false);
+        points.used.assign(mesh.vertices.size(), false);
         for (const model::Triangle& t : mesh.triangles) {
             if (model::drawable(mesh, t)) {
-                used[t.a] = used[t.b] = used[t.c] = true;
+                points.used[t.a] = points.used[t.b] = points.used[t.c] = true;
             }
         }
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-            if (used[i]) {
+            if (points.used[i]) {
                 const model::Vertex& v = mesh.vertices[i];
-                points.push_back({v.x, v.y, v.z});
+                points.x.push_back(v.x);
+                points.y.push_back(v.y);
+                points.z.push_back(v.z);
             }
         }
     }
     Framing framing;
-    if (points.empty()) {
+    const std::size_t count = points.x.size();
+    if (count == 0) {
         return framing;
     }
     framing.any = true;
-    Vec3 low = points.front();
-    Vec3 high = low;
-    for (const Vec3& p : points) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    framing.middle = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-    double radius = 0;
-    for (const Vec3& p : points) {
-        radius = std::max(radius, std::hypot(p.x - framing.middle.x, p.y - framing.middle.y));
+    const auto [lowX, highX] = std::minmax_element(points.x.begin(), points.x.end());
+    const auto [lowY, highY] = std::minmax_element(points.y.begin(), points.y.end());
+    const auto [lowZ, highZ] = std::minmax_element(points.z.begin(), points.z.end());
+    framing.middle = {(double{*lowX} + *highX) / 2, (double{*lowY} + *highY) / 2,
+                      (double{*lowZ} + *highZ) / 2};
+    double radiusSquared = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        points.x[i] = static_cast<float>(points.x[i] - framing.middle.x);
+        points.y[i] = static_cast<float>(points.y[i] - framing.middle.y);
+        points.z[i] = static_cast<float>(points.z[i] - framing.middle.z);
+        radiusSquared = std::max(
+            radiusSquared, double{points.x[i]} * points.x[i] + double{points.y[i]} * points.y[i]);
     }
     // Outside the ball round the car at every turn; a point-sized or flat
     // vehicle still gets a camera outside it.
-    const double ball = std::max(std::hypot(radius, (high.z - low.z) / 2), 1e-6);
+    const double ball =
+        std::max(std::hypot(std::sqrt(radiusSquared), (double{*highZ} - *lowZ) / 2), 1e-6);
     framing.distance = kDistanceInRadii * ball;
 
     const std::array<Vec3, 3> axes = viewAxes();
-    framing.minX = framing.minY = std::numeric_limits<double>::max();
-    framing.maxX = framing.maxY = std::numeric_limits<double>::lowest();
+    // The points in lanes of eight, each lane with its own extremes, so that
+    // the compiler runs the lanes at once; the last lane filled out with the
+    // first point again.
+    constexpr std::size_t kLanes = 8;
+    const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+    points.x.resize(padded, points.x.front());
+    points.y.resize(padded, points.y.front());
+    points.z.resize(padded, points.z.front());
+    std::array<float, kLanes> minX{};
+    std::array<float, kLanes> maxX{};
+    std::array<float, kLanes> minY{};
+    std::array<float, kLanes> maxY{};
+    minX.fill(std::numeric_limits<float>::max());
+    minY.fill(std::numeric_limits<float>::max());
+    maxX.fill(std::numeric_limits<float>::lowest());
+    maxY.fill(std::numeric_limits<float>::lowest());
+    const auto distance = static_cast<float>(framing.distance);
+    const float* xs = points.x.data();
+    const float* ys = points.y.data();
+    const float* zs = points.z.data();
     for (int step = 0; step < kFramedTurns; ++step) {
         const std::array<std::array<double, 3>, 3> r =
             turnedAxes(axes, 2 * kPi * step / kFramedTurns);
-        for (const Vec3& p : points) {
-            const double x = p.x - framing.middle.x;
-            const double y = p.y - framing.middle.y;
-            const double z = p.z - framing.middle.z;
-            const double depth = r[2][0] * x + r[2][1] * y + r[2][2] * z + framing.distance;
-            const double across = (r[0][0] * x + r[0][1] * y + r[0][2] * z) / depth;
-            const double upward = (r[1][0] * x + r[1][1] * y + r[1][2] * z) / depth;
-            framing.minX = std::min(framing.minX, across);
-            framing.maxX = std::max(framing.maxX, across);
-            framing.minY = std::min(framing.minY, upward);
-            framing.maxY = std::max(framing.maxY, upward);
+        const auto r00 = static_cast<float>(r[0][0]), r01 = static_cast<float>(r[0][1]),
+                   r02 = static_cast<float>(r[0][2]), r10 = static_cast<float>(r[1][0]),
+                   r11 = static_cast<float>(r[1][1]), r12 = static_cast<float>(r[1][2]),
+                   r20 = static_cast<float>(r[2][0]), r21 = static_cast<float>(r[2][1]),
+                   r22 = static_cast<float>(r[2][2]);
+        // Every point lies well in front of the camera.
+        for (std::size_t at = 0; at < padded; at += kLanes) {
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                const std::size_t i = at + k;
+                const float inverse = 1.0F / (r20 * xs[i] + r21 * ys[i] + r22 * zs[i] + distance);
+                const float across = (r00 * xs[i] + r01 * ys[i] + r02 * zs[i]) * inverse;
+                const float upward = (r10 * xs[i] + r11 * ys[i] + r12 * zs[i]) * inverse;
+                minX[k] = across < minX[k] ? across : minX[k];
+                maxX[k] = across > maxX[k] ? across : maxX[k];
+                minY[k] = upward < minY[k] ? upward : minY[k];
+                maxY[k] = upward > maxY[k] ? upward : maxY[k];
+            }
         }
     }
+    framing.minX = *std::min_element(minX.begin(), minX.end());
+    framing.maxX = *std::max_element(maxX.begin(), maxX.end());
+    framing.minY = *std::min_element(minY.begin(), minY.end());
+    framing.maxY = *std::max_element(maxY.begin(), maxY.end());
     return framing;
 }
 

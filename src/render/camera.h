@@ -53,8 +53,14 @@ struct Framing {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
-// `scratch` keeps its memory from call to call.
-Framing framingOf(const model::Vehicle& vehicle, std::vector<Vec3>& scratch);
+// The places framed, one array per axis relative to the middle, so that the
+// sweep over the turns runs on several at once; kept from call to call.
+struct FramedPoints {
+    std::vector<float> x, y, z;
+    std::vector<bool> used;
+};
+
+Framing framingOf(const model::Vehicle& vehicle, FramedPoints& scratch);
 
 // The three-quarter view from the front, the car turned by `turnDegrees`
 // about its upright axis, framed to a grid of samples of that size with the

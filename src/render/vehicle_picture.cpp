@@ -579,7 +579,7 @@ struct Frame {
     Framing framing;
     std::uint64_t framingKey = 0;
     bool framingKnown = false;
-    std::vector<Vec3> framedPoints;
+    detail::FramedPoints framedPoints;
     bool drewAny = false;  // some triangle of the frame was placed on the grid
 };
 

@@ -73,18 +73,25 @@ model::Texture noise(const char* name, int size, std::uint32_t alpha) {
     return t;
 }
 
-// About `triangles` triangles, most in the body.
+// About `triangles` triangles, most in the body, its paint under the
+// environment map.
 model::Vehicle syntheticCar(int triangles) {
     model::Vehicle car;
     car.name = "bench";
     car.textures.push_back(noise("body", 64, 0xFF));
     car.textures.push_back(noise("glass", 32, 0x90));
+    car.textures.push_back(noise("reflection", 64, 0xFF));
     model::Mesh body;
     body.part = "chassis_hi";
     body.materials = {{0xFFFFFFFF, 1, model::Paint::Own, 1, 1},
                       {0xFF3CFF00, 0, model::Paint::Primary, 1, 1},
                       {0xFFFF00AF, -1, model::Paint::Secondary, 1, 1},
                       {0xFF202020, -1, model::Paint::Own, 1, 1}};
+    // Both paints shine, as Vice City's cars do: the environment map over them.
+    for (const std::size_t paint : {1U, 2U}) {
+        body.materials[paint].reflection = 2;
+        body.materials[paint].reflectionStrength = 0.25F;
+    }
     const int wheelTriangles = 4 * 2 * 16 * 32;
     const int rings = std::max(4, static_cast<int>(std::sqrt((triangles - wheelTriangles) / 4.0)));
     addBody(body, rings, 2 * rings, 0.95F, 2.3F, 0.7F, 0.75F, 0, 1, 2);

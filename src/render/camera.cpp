@@ -44,10 +44,6 @@ Vec3 normalised(Vec3 a) {
 
 }  // namespace
 
-bool finite(const model::Vertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 namespace {
 
 // The camera's axes in vehicle space for the unturned car: right, up, forward.

@@ -14,8 +14,6 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-bool finite(const model::Vertex& v);
-
 // How the frame sees the vehicle: from the vehicle's space to view space (x
 // right, y up, z away from the camera), then onto the sample grid.
 struct Camera {

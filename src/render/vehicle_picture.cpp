@@ -269,7 +269,9 @@ struct Target {
 // its light per corner for the side the camera sees.
 struct Setup {
     std::array<const ProjectedVertex*, 3> p{};
-    std::array<float, 3> light{}, u{}, v{}, w{}, reflectionU{}, reflectionV{};
+    std::array<float, 3> light{}, u{}, v{}, w{};
+    // The environment map's colour at each corner, at the material's strength.
+    std::array<float, 3> shineR{}, shineG{}, shineB{};
     std::int64_t area = 0;
     const Surface* surface = nullptr;
     float invDepth = 0;  // the middle's, to sort the see-through ones
@@ -347,9 +349,20 @@ void finish(Setup& s) {
         s.u[i] = p.u;
         s.v[i] = p.v;
         s.w[i] = p.invDepth;
-        // The side the camera sees reflects as if its normal were turned round.
-        s.reflectionU[i] = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
-        s.reflectionV[i] = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+        if (const TextureState* map = s.surface->reflection) {
+            // The side the camera sees reflects as if its normal were turned
+            // round. The map is looked up at the corners and blended across,
+            // as the light is: where the normals agree, as on a flat face,
+            // that is the lookup of every sample; a body's small triangles
+            // bend their normals little.
+            const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
+            const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+            const Colour t = colourOf(bilinear(map->levels.front(), u, v));
+            const float k = s.surface->reflectionStrength;
+            s.shineR[i] = t.r * k;
+            s.shineG[i] = t.g * k;
+            s.shineB[i] = t.b * k;
+        }
     }
     s.stretched = false;
     if (const TextureState* t = s.surface->texture) {
@@ -392,28 +405,19 @@ struct Gradients {
     float light0, lightD1, lightD2;
     // u/depth and v/depth change linearly on the screen; u and v do not.
     float u0, uD1, uD2, v0, vD1, vD2;
-    float ru0, ruD1, ruD2, rv0, rvD1, rvD2;  // the environment map's, likewise
+    float shineR0, shineRD1, shineRD2, shineG0, shineGD1, shineGD2, shineB0, shineBD1, shineBD2;
 };
 
 Gradients gradientsOf(const Setup& s) {
     const auto over = [&s](const std::array<float, 3>& value, std::size_t i) {
         return value[i] * s.w[i];
     };
-    return {s.light[0],
-            s.light[1] - s.light[0],
-            s.light[2] - s.light[0],
-            over(s.u, 0),
-            over(s.u, 1) - over(s.u, 0),
-            over(s.u, 2) - over(s.u, 0),
-            over(s.v, 0),
-            over(s.v, 1) - over(s.v, 0),
-            over(s.v, 2) - over(s.v, 0),
-            over(s.reflectionU, 0),
-            over(s.reflectionU, 1) - over(s.reflectionU, 0),
-            over(s.reflectionU, 2) - over(s.reflectionU, 0),
-            over(s.reflectionV, 0),
-            over(s.reflectionV, 1) - over(s.reflectionV, 0),
-            over(s.reflectionV, 2) - over(s.reflectionV, 0)};
+    return {s.light[0],   s.light[1] - s.light[0],     s.light[2] - s.light[0],
+            over(s.u, 0), over(s.u, 1) - over(s.u, 0), over(s.u, 2) - over(s.u, 0),
+            over(s.v, 0), over(s.v, 1) - over(s.v, 0), over(s.v, 2) - over(s.v, 0),
+            s.shineR[0],  s.shineR[1] - s.shineR[0],   s.shineR[2] - s.shineR[0],
+            s.shineG[0],  s.shineG[1] - s.shineG[0],   s.shineG[2] - s.shineG[0],
+            s.shineB[0],  s.shineB[1] - s.shineB[0],   s.shineB[2] - s.shineB[0]};
 }
 
 // One triangle's colour at a sample, from the corners' screen weights b1, b2
@@ -440,14 +444,9 @@ Colour shade(const Surface& surface, const Texels& texels, const Gradients& g, f
     c.b *= lit;
     if (surface.reflection != nullptr) {
         // Added over the lit colour, as the games' second pass adds it.
-        const float toSpace = 1.0F / depth;
-        const float u = (g.ru0 + g.ruD1 * b1 + g.ruD2 * b2) * toSpace;
-        const float v = (g.rv0 + g.rvD1 * b1 + g.rvD2 * b2) * toSpace;
-        const Colour t = colourOf(bilinear(surface.reflection->levels.front(), u, v));
-        const float k = surface.reflectionStrength;
-        c.r += t.r * k;
-        c.g += t.g * k;
-        c.b += t.b * k;
+        c.r += g.shineR0 + g.shineRD1 * b1 + g.shineRD2 * b2;
+        c.g += g.shineG0 + g.shineGD1 * b1 + g.shineGD2 * b2;
+        c.b += g.shineB0 + g.shineBD1 * b1 + g.shineBD2 * b2;
     }
     return c;
 }

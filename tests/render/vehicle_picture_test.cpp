@@ -774,6 +774,14 @@ TEST(VehiclePicture, SaysWhetherAnythingWasDrawn) {
     EXPECT_FALSE(model::anythingDrawable(nothing));
     EXPECT_FALSE(render::drawVehicle(nothing, kPrimary, kSecondary, {0, kBackground}, image));
     EXPECT_EQ(covered(image), 0.0);
+    // Triangles that are lines show nothing at any turn.
+    model::Vehicle lines = markerCube();
+    for (model::Vertex& v : lines.meshes[0].vertices) {
+        v.y = v.x;
+        v.z = v.x;
+    }
+    EXPECT_FALSE(model::anythingDrawable(lines));
+    EXPECT_FALSE(render::drawVehicle(lines, kPrimary, kSecondary, {0, kBackground}, image));
 }
 
 // A specular paint under the environment map: its brightest pixels outshine

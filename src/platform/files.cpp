@@ -18,7 +18,7 @@ std::optional<std::string> readWholeFile(std::string_view joinedPath, std::uint6
             return bytes;
         }
         if (got < 0) {
-            // A file that grew past the cap as it was read fails the same way.
+            // A file that grew as it was read fails the same way.
             if (refusal != nullptr) {
                 *refusal = ReadRefusal::Failed;
             }

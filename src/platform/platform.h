@@ -74,9 +74,9 @@ class File {
     // The one way every reader opens its file: a regular file only, links
     // followed, opened without ever waiting (a pipe or a device at the name is
     // refused before a byte is read), and no larger than `sizeCap`. Reads give
-    // no more than `sizeCap` bytes all told, so a file that grows while it is
-    // read fails rather than running on. `refusal`, when given, says why the
-    // file is not open.
+    // no more bytes all told than the file held as it was opened, so a file
+    // that grows while it is read fails rather than running on or being taken
+    // for whole. `refusal`, when given, says why the file is not open.
     static File openToRead(std::string_view joinedPath, std::uint64_t sizeCap,
                            ReadRefusal* refusal = nullptr);
 

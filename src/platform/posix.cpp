@@ -321,8 +321,10 @@ File File::openToRead(std::string_view joinedPath, std::uint64_t sizeCap, ReadRe
         // Reads of a regular file never wait anyway; leave the flag to nobody.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         file.m_fd = fd;
-        file.m_readCap = sizeCap;
-        file.m_readLeft = sizeCap;
+        // No more than the file held as it was opened: one that grows while
+        // it is read is never taken for whole.
+        file.m_readCap = static_cast<std::uint64_t>(status.st_size);
+        file.m_readLeft = file.m_readCap;
     }
     if (why != ReadRefusal::None && fd >= 0) {
         ::close(fd);
@@ -358,7 +360,7 @@ std::int64_t File::read(char* buffer, std::size_t size) {
     }
     std::size_t asked = std::min<std::size_t>(size, SSIZE_MAX);
     if (m_readLeft != kNoSizeCap) {
-        // One byte beyond the cap tells a file that has grown past it.
+        // One byte beyond what it held tells a file that has grown since.
         asked = static_cast<std::size_t>(std::min<std::uint64_t>(asked, m_readLeft + 1));
     }
     for (;;) {

@@ -447,8 +447,11 @@ File File::openToRead(std::string_view joinedPath, std::uint64_t sizeCap, ReadRe
         why = ReadRefusal::TooLarge;
     } else {
         file.m_handle = handle;
-        file.m_readCap = sizeCap;
-        file.m_readLeft = sizeCap;
+        // No more than the file held as it was opened: one that grows while
+        // it is read is never taken for whole.
+        file.m_readCap =
+            (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+        file.m_readLeft = file.m_readCap;
     }
     if (why != ReadRefusal::None && handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
@@ -490,7 +493,7 @@ std::int64_t File::read(char* buffer, std::size_t size) {
     DWORD got = 0;
     std::size_t asked = std::min(size, kMaxTransfer);
     if (m_readLeft != kNoSizeCap) {
-        // One byte beyond the cap tells a file that has grown past it.
+        // One byte beyond what it held tells a file that has grown since.
         asked = static_cast<std::size_t>(std::min<std::uint64_t>(asked, m_readLeft + 1));
     }
     if (!ReadFile(static_cast<HANDLE>(m_handle), buffer, static_cast<DWORD>(asked), &got,

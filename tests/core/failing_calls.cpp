@@ -2,11 +2,15 @@
 // a real disk or file system can, chosen by CARPAINT_FAIL:
 //   short-write      a write to a file puts half its bytes, every later one
 //                    finds the disk full (a nearly full disk)
-//   fsync:<text>     a flush of a file whose name holds <text> fails
+//   fsync:<name>     a flush of the file named <name> fails (its own name,
+//                    the folder left out: each file of a step on its own)
 //   folder-fsync     a flush of a folder fails
-//   close:<text>     closing a file whose name holds <text> fails, after the
-//                    file is closed, as an NFS close reports a lost write
-//   ftruncate:<text> cutting a file whose name holds <text> fails
+//   folder-fsync-einval
+//                    a flush of a folder answers EINVAL, as on a file system
+//                    that cannot flush a folder at all
+//   close:<name>     closing the file named <name> fails, after the file is
+//                    closed, as an NFS close reports a lost write
+//   ftruncate:<name> cutting the file named <name> fails
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +28,8 @@ const char* failing() {
     return what != nullptr ? what : "";
 }
 
-// The name of a file the process has open, from /proc.
-bool nameHolds(int fd, const char* text) {
+// Whether a file the process has open has that name, from /proc.
+bool isNamed(int fd, const char* wanted) {
     char link[64];
     char name[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -34,7 +38,8 @@ bool nameHolds(int fd, const char* text) {
         return false;
     }
     name[length] = '\0';
-    return std::strstr(name, text) != nullptr;
+    const char* slash = std::strrchr(name, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : name, wanted) == 0;
 }
 
 bool isKind(int fd, mode_t kind) {
@@ -49,7 +54,7 @@ Function next(const char* name) {
 
 bool failsByName(const char* prefix, int fd) {
     const std::size_t length = std::strlen(prefix);
-    return std::strncmp(failing(), prefix, length) == 0 && nameHolds(fd, failing() + length);
+    return std::strncmp(failing(), prefix, length) == 0 && isNamed(fd, failing() + length);
 }
 
 }  // namespace
@@ -75,6 +80,10 @@ int fsync(int fd) {
     if (failsByName("fsync:", fd) ||
         (std::strcmp(failing(), "folder-fsync") == 0 && isKind(fd, S_IFDIR))) {
         errno = EIO;
+        return -1;
+    }
+    if (std::strcmp(failing(), "folder-fsync-einval") == 0 && isKind(fd, S_IFDIR)) {
+        errno = EINVAL;
         return -1;
     }
     return real(fd);

@@ -123,6 +123,15 @@ std::optional<std::string> preloading(const std::string& shim) {
 #endif
 }
 
+// The rewrite child's exit code for those arguments; -1 when it did not exit.
+int childExitCode(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment) {
+    test::ChildProcess child(CARPAINT_REWRITE_CHILD, arguments, environment);
+    EXPECT_TRUE(child.started()) << child.error();
+    const auto end = child.wait();
+    return end && end->exited ? end->code : -1;
+}
+
 }  // namespace
 
 // The shim's fsync() reports EIO, as a disk does that cannot keep what it was
@@ -189,10 +198,7 @@ TEST_P(FailingCall, FailsTheStepAndLeavesNoTemporaryFile) {
                 arguments.emplace_back("keep");
             }
         }
-        test::ChildProcess child(CARPAINT_REWRITE_CHILD, arguments, environment);
-        EXPECT_TRUE(child.started()) << child.error();
-        const auto end = child.wait();
-        return end && end->exited ? end->code : -1;
+        return childExitCode(arguments, environment);
     };
     if (c.step == Step::WayBack) {
         // The original kept as the program keeps it, then the way back fails.
@@ -206,9 +212,14 @@ TEST_P(FailingCall, FailsTheStepAndLeavesNoTemporaryFile) {
         EXPECT_EQ(test::readBytes(game.colourFile()), c.step == Step::WayBack ? before : *c.left);
     }
     EXPECT_FALSE(test::exists(game.tempFile()));
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.dataFolder())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << " was left behind";
+    }
     if (c.step == Step::RepaintKeepingTheOriginal && c.left != nullptr) {
-        // No original whose bytes may never have reached the disk.
+        // No original whose bytes may never have reached the disk, nor a
+        // record of one.
         EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original_record.ini"));
     }
 
     // The same step without the shim: the failing call alone made it fail.
@@ -226,19 +237,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The colour file fits one write; half of it goes, then the disk is full.
         FailingCallCase{"AShortWriteOnANearlyFullDisk", "short-write", Step::Repaint, &kOriginal},
-        FailingCallCase{"FlushOfTheKeptOriginal", "fsync:carcols_original",
+        FailingCallCase{"FlushOfTheRepaint", "fsync:carcols_mod.dat", Step::Repaint, &kOriginal},
+        // The kept original and its record are each written and flushed on
+        // their own: a failure of either keeps no original.
+        FailingCallCase{"FlushOfTheKeptOriginal", "fsync:carcols_original.tmp",
                         Step::RepaintKeepingTheOriginal, &kOriginal},
-        FailingCallCase{"FlushOfTheWayBack", "fsync:carcols_mod", Step::WayBack, &kOriginal},
+        FailingCallCase{"FlushOfTheOriginalsRecord", "fsync:carcols_original_record.tmp",
+                        Step::RepaintKeepingTheOriginal, &kOriginal},
+        FailingCallCase{"FlushOfTheWayBack", "fsync:carcols_mod.dat", Step::WayBack, &kOriginal},
         FailingCallCase{"FlushOfTheFolderAfterTheRename", "folder-fsync", Step::Repaint, nullptr},
         FailingCallCase{"FlushOfTheFolderOnTheWayBack", "folder-fsync", Step::WayBack, nullptr},
-        FailingCallCase{"CloseOfTheTemporaryFile", "close:carcols_mod", Step::Repaint, &kOriginal},
-        FailingCallCase{"CloseOfTheColourFile", "close:/carcols.dat", Step::Repaint, &kOriginal},
-        FailingCallCase{"CloseOfTheKeptOriginal", "close:carcols_original",
+        FailingCallCase{"CloseOfTheTemporaryFile", "close:carcols_mod.dat", Step::Repaint,
+                        &kOriginal},
+        FailingCallCase{"CloseOfTheColourFile", "close:carcols.dat", Step::Repaint, &kOriginal},
+        FailingCallCase{"CloseOfTheKeptOriginal", "close:carcols_original.tmp",
                         Step::RepaintKeepingTheOriginal, &kOriginal},
-        FailingCallCase{"CloseOfTheWayBack", "close:carcols_mod", Step::WayBack, &kOriginal},
-        FailingCallCase{"CutOfTheCopyBackToTheGamesLine", "ftruncate:carcols_mod", Step::Repaint,
-                        &kGamesLineOnly, &kGamesLineOnly, &kGamesLineRewritten}),
+        FailingCallCase{"CloseOfTheOriginalsRecord", "close:carcols_original_record.tmp",
+                        Step::RepaintKeepingTheOriginal, &kOriginal},
+        FailingCallCase{"CloseOfTheWayBack", "close:carcols_mod.dat", Step::WayBack, &kOriginal},
+        FailingCallCase{"CutOfTheCopyBackToTheGamesLine", "ftruncate:carcols_mod.dat",
+                        Step::Repaint, &kGamesLineOnly, &kGamesLineOnly, &kGamesLineRewritten}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file system that cannot flush a folder at all answers EINVAL, every time:
+// the new names are as durable there as they can be, and each step goes
+// through, as it must for the player to repaint anything at all.
+TEST(RewriteColourFile, AFolderFlushThatTheFileSystemCannotDoFailsNoStep) {
+    const std::optional<std::string> preload = preloading(CARPAINT_FAILING_CALLS);
+    if (!preload) {
+        GTEST_SKIP() << "no AddressSanitizer runtime was found to load before the shim";
+    }
+    GameFolder game;
+    test::writeBytes(game.colourFile(), kOriginal);
+    const std::vector<std::string> einval{*preload, "CARPAINT_FAIL=folder-fsync-einval"};
+
+    EXPECT_EQ(
+        childExitCode(
+            {game.colourFileJoined(), game.gameFolder(), "N", "N,7,", "N,8,", "1", "keep"}, einval),
+        0);
+    EXPECT_EQ(test::readBytes(game.colourFile()), kRewritten);
+    EXPECT_EQ(test::readBytes(game.dataFolder() / "carcols_original.dat"), kOriginal);
+    EXPECT_EQ(childExitCode({"restore", game.gameFolder()}, einval), 0);
+    EXPECT_EQ(test::readBytes(game.colourFile()), kOriginal);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+}
 
 // ---------------------------------------------------------------------------
 // A link where the temporary file goes

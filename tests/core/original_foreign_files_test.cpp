@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                         writeOriginal(game, kWhole);
                         writeRecord(game, "carcols.dat", kRepainted);
                     }},
+        // The names carpaint gives are carcols_original_1.dat to _99.dat.
+        ForeignCase{"ARecordNamingANameCarpaintNeverGives",
+                    [](const GameFolder& game) {
+                        test::writeBytes(game.dataFolder() / "carcols_original_01.dat", kWhole);
+                        writeRecord(game, "carcols_original_01.dat", kWhole);
+                    }},
         // Without a record an original is trusted only as a whole colour file,
         // which a palette alone is not, nor a car section without a line.
         ForeignCase{"NoRecordAndOnlyAColourSection",

@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {kNone, Rgb{4, 5, 6}}},
         PaletteCase{"LineOfHighBytesIsEmpty", "col\r\n\xC0\xFF\r\n4,5,6\r\n", {Rgb{4, 5, 6}}},
         PaletteCase{"ZeroByteEndsTheLine", "col\r\n1,2\0,3\r\n4,5,6\r\n"s, {kNone, Rgb{4, 5, 6}}},
+        // Ended before its first byte, the line is empty and takes no index.
+        PaletteCase{"ZeroByteFirstIsAnEmptyLine",
+                    "col\r\n\0"
+                    "1,2,3\r\n4,5,6\r\n"s,
+                    {Rgb{4, 5, 6}}},
         PaletteCase{"LineOf1023BytesIsReadWhole",
                     "col\r\n" + padded("1,2,3", 1023) + "\r\n4,5,6\r\n",
                     {Rgb{1, 2, 3}, Rgb{4, 5, 6}}},

@@ -130,3 +130,14 @@ TEST(ReadWholeFile, TakesAFileOfItsCapAndRefusesOneByteMore) {
     EXPECT_EQ(platform::readWholeFile(test::utf8(path), 12, &refusal), std::nullopt);
     EXPECT_EQ(refusal, platform::ReadRefusal::TooLarge);
 }
+
+#ifdef __linux__
+// A file whose size the system gives as 0 though it holds bytes (as those of
+// /proc do) holds more than it said as it was opened: never read as whole,
+// empty or not.
+TEST(ReadWholeFile, RefusesAFileThatHoldsMoreThanItsSizeSaid) {
+    platform::ReadRefusal refusal = platform::ReadRefusal::None;
+    EXPECT_EQ(platform::readWholeFile("/proc/self/status", 1 << 20, &refusal), std::nullopt);
+    EXPECT_EQ(refusal, platform::ReadRefusal::Failed);
+}
+#endif

@@ -264,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"Paint/readme.txt", "Put this line in carcols.dat:\r\nINFERNUS, 5,5, 6,6\r\n"}},
                 ModCase::Box::Tell,
                 "мод \"Paint\" (@Paint\\readme.txt)"},
+        // Mod Loader gives the game a file named carcols.dat, and no other.
+        ModCase{"AFileWhoseNameOnlyEndsLikeTheColourFile",
+                true,
+                {{"Cars/data/oldcarcols.dat", kModLine}},
+                ModCase::Box::None,
+                ""},
         ModCase{"TextsWithoutALine",
                 true,
                 {{"Paint/readme.txt", "infernus is fast\r\ncheetah, 5,5\r\n"}},

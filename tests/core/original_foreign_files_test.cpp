@@ -32,12 +32,13 @@ std::string hex(std::uint64_t value) {
 
 // A record as carpaint writes it, naming `name`, whose size and hash are
 // those of `bytes`: only the name can make it untrustworthy.
-void writeRecord(const GameFolder& game, const std::string& name, const std::string& bytes) {
+void writeRecord(const GameFolder& game, const std::string& name, const std::string& bytes,
+                 const std::string& kept = "1700000000") {
     test::writeBytes(game.dataFolder() / kOriginalRecordName,
                      "# carpaint kept the original colour file as it was before its first "
                      "repaint\r\nfile=" +
                          name + "\r\nsize=" + std::to_string(bytes.size()) +
-                         "\r\nfnv1a64=" + hex(fnv1a64(bytes)) + "\r\nkept=1700000000\r\n");
+                         "\r\nfnv1a64=" + hex(fnv1a64(bytes)) + "\r\nkept=" + kept + "\r\n");
 }
 
 void writeOriginal(const GameFolder& game, const std::string& bytes) {
@@ -102,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const GameFolder& game) {
                         test::writeBytes(game.dataFolder() / "carcols_original_01.dat", kWhole);
                         writeRecord(game, "carcols_original_01.dat", kWhole);
+                    }},
+        // A record whose time is no number is none of carpaint's.
+        ForeignCase{"ARecordWithoutATime",
+                    [](const GameFolder& game) {
+                        writeOriginal(game, kWhole);
+                        writeRecord(game, kOriginalName, kWhole, "yesterday");
                     }},
         // Without a record an original is trusted only as a whole colour file,
         // which a palette alone is not, nor a car section without a line.

@@ -524,3 +524,21 @@ TEST_F(Original, ALineTooLongForTheGameIsNeverWritten) {
     expectUntouched(kViceCityFile);
     shop->closeByUser();
 }
+
+// The original cut after the welcome window looked at it, while its question is
+// up (another copy of carpaint, a mod manager): checked again as it is put
+// back, it is not, and the player is told.
+TEST_F(Original, AnOriginalCutWhileTheQuestionIsUpIsNotPutBackAndIsTold) {
+    writeBytes(game.colourFile(), "changed\r\n");
+    // Kept by an earlier version, without a record: trusted as a whole file.
+    writeBytes(originalFile(), kGta3File);
+    const std::string cutOff = kGta3File.substr(0, kGta3File.size() - 5);
+    wizard::Window& welcome = welcomeAt(game.gameFolder());
+    desktop.expectBox(kAskBox, wizard::BoxAnswer::Yes, [&] { writeBytes(originalFile(), cutOff); });
+    desktop.expectBox(notTrustedBox("carcols_original.dat"));
+    click(welcome, kWayBack);
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_EQ(readBytes(game.colourFile()), "changed\r\n");
+    EXPECT_EQ(readBytes(originalFile()), cutOff);
+    welcome.closeByUser();
+}

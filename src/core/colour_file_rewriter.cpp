@@ -71,7 +71,7 @@ class Handoff {
     // The line finder reads at most kRead at a time, and settles all but the
     // line it is in before each read: what it holds unsettled and one read
     // besides always fit, so it never waits for room that the copy cannot give.
-    static constexpr std::size_t kRoom = 256 * 1024;
+    static constexpr std::size_t kRoom = 1024 * 1024;
     static constexpr std::size_t kRead = kRoom / 4;
     static_assert(2 * kRead + kGameLineLimit + 2 < kRoom);
 

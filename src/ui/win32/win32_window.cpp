@@ -166,7 +166,8 @@ bool Win32Window::create() {
 void Win32Window::makeControls() {
     m_dpi = dpiOfWindow(m_hwnd);
     for (const PlannedControl& plan : planControls(m_window->table(), m_dpi)) {
-        Control control{plan};
+        Control control;
+        control.plan = plan;
         const RECT& r = plan.rect;
         int height = r.bottom - r.top;
         if (plan.def->kind == wizard::Kind::List) {
@@ -491,25 +492,23 @@ void Win32Window::syncRow(std::size_t row) {
             break;
         }
         case wizard::Kind::List: {
-            // Most changes add items at the end; anything else builds the list anew.
-            const auto count = static_cast<std::size_t>(SendMessageW(hwnd, CB_GETCOUNT, 0, 0));
-            bool prefix = count <= state.items.size();
-            for (std::size_t i = 0; prefix && i < count; ++i) {
-                const auto length = SendMessageW(hwnd, CB_GETLBTEXTLEN, i, 0);
-                std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
-                                  L'\0');
-                SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-                item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-                prefix = item == widen(state.items[i]);
-            }
-            std::size_t from = count;
+            // Most changes add items at the end; anything else builds the list
+            // anew. The items the control holds are kept beside it: asking the
+            // control for each one costs messages, which under Wine made every
+            // pick of the vehicle list take tens of milliseconds.
+            std::vector<std::string>& shown = control->items;
+            const bool prefix =
+                shown.size() <= state.items.size() &&
+                std::equal(shown.begin(), shown.end(), state.items.begin()) &&
+                static_cast<std::size_t>(SendMessageW(hwnd, CB_GETCOUNT, 0, 0)) == shown.size();
             if (!prefix) {
                 SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
-                from = 0;
+                shown.clear();
             }
-            for (std::size_t i = from; i < state.items.size(); ++i) {
+            for (std::size_t i = shown.size(); i < state.items.size(); ++i) {
                 const std::wstring item = widen(state.items[i]);
                 SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+                shown.push_back(state.items[i]);
             }
             SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
             // The swatches may change while the items stay.

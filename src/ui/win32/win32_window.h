@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,8 @@ class Win32Window {
         // A VehiclePicture's copy of the wizard's image, blitted when it paints.
         HBITMAP picture = nullptr;
         SIZE pictureSize{};
+        // A List's items as they were put in it, in order.
+        std::vector<std::string> items;
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

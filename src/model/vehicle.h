@@ -89,21 +89,24 @@ inline bool drawable(const Mesh& mesh, const Triangle& t) {
            withinReach(mesh.vertices[t.b]) && withinReach(mesh.vertices[t.c]);
 }
 
+// Whether a drawable triangle covers any area: its corners not all on one
+// line, which no turn would show.
+inline bool showsArea(const Mesh& mesh, const Triangle& t) {
+    const Vertex& a = mesh.vertices[t.a];
+    const Vertex& b = mesh.vertices[t.b];
+    const Vertex& c = mesh.vertices[t.c];
+    const double ux = double{b.x} - a.x, uy = double{b.y} - a.y, uz = double{b.z} - a.z;
+    const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return nx * nx + ny * ny + nz * nz > 0;
+}
+
 // Whether anything of the vehicle would be drawn: a drawable triangle that
-// is not a line or a point, which no turn would show.
+// is not a line or a point.
 inline bool anythingDrawable(const Vehicle& vehicle) {
     for (const Mesh& mesh : vehicle.meshes) {
         for (const Triangle& t : mesh.triangles) {
-            if (!drawable(mesh, t)) {
-                continue;
-            }
-            const Vertex& a = mesh.vertices[t.a];
-            const Vertex& b = mesh.vertices[t.b];
-            const Vertex& c = mesh.vertices[t.c];
-            const double ux = double{b.x} - a.x, uy = double{b.y} - a.y, uz = double{b.z} - a.z;
-            const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
-            const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-            if (nx * nx + ny * ny + nz * nz > 0) {
+            if (drawable(mesh, t) && showsArea(mesh, t)) {
                 return true;
             }
         }

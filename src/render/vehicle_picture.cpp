@@ -756,7 +756,11 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
         const ProjectedVertex* projected = frame.vertices.data() + frame.firstVertex[m];
         const Surface* surfaces = frame.surfaces.data() + frame.firstSurface[m];
         for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
-            if (!place(mesh, mesh.triangles[t], projected, surfaces, camera, s)) {
+            // A line or a point in the model is drawn as nothing, whatever a
+            // rounding on screen would make of it: the loader says so of a car
+            // of nothing else.
+            if (!place(mesh, mesh.triangles[t], projected, surfaces, camera, s) ||
+                !model::showsArea(mesh, mesh.triangles[t])) {
                 continue;
             }
             frame.drewAny = true;

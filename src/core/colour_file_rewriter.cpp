@@ -230,23 +230,6 @@ class CopySide final : public ByteSource, public CopyMarks {
     Handoff& m_from;
 };
 
-// Counts what a source gives.
-class Counted final : public ByteSource {
-  public:
-    Counted(ByteSource& from, std::uint64_t start) : bytes(start), m_from(from) {}
-    std::int64_t read(char* buffer, std::size_t size) override {
-        const std::int64_t got = m_from.read(buffer, size);
-        if (got > 0) {
-            bytes += static_cast<std::uint64_t>(got);
-        }
-        return got;
-    }
-    std::uint64_t bytes;
-
-  private:
-    ByteSource& m_from;
-};
-
 // The game's line looked for on a thread of its own, over the bytes the copy
 // is handed. Waits for it on every way out.
 class GameLineSearch {
@@ -329,7 +312,7 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
         return false;
     }
     writer.write(replacement);
-    Counted rest(file, nameLine->end);
+    CountingSource rest(file, nameLine->end);
     LineReader reader(rest);
     reader.continueLine();
     // The rest must be what the first pass read: the file has not changed.

@@ -54,6 +54,25 @@ class FileSink final : public ByteSink {
     platform::File& m_file;
 };
 
+// Another source's bytes as they are, counted: `bytes` is `start` and then
+// every byte read through it.
+class CountingSource final : public ByteSource {
+  public:
+    explicit CountingSource(ByteSource& from, std::uint64_t start = 0)
+        : bytes(start), m_from(from) {}
+    std::int64_t read(char* buffer, std::size_t size) override {
+        const std::int64_t got = m_from.read(buffer, size);
+        if (got > 0) {
+            bytes += static_cast<std::uint64_t>(got);
+        }
+        return got;
+    }
+    std::uint64_t bytes;
+
+  private:
+    ByteSource& m_from;
+};
+
 // Bytes held in memory, read in the pieces asked for.
 class MemorySource final : public ByteSource {
   public:

@@ -124,23 +124,6 @@ constexpr std::size_t kLargestModText = std::size_t{1} << 20;
 // up for long. What lies beyond is not looked at.
 constexpr std::uint64_t kModBytesToRead = std::uint64_t{32} << 20;
 
-// Counts what is read through it against the walk's budget.
-class CountedSource final : public core::ByteSource {
-  public:
-    CountedSource(platform::File& file, std::uint64_t& left) : m_file(file), m_left(left) {}
-    std::int64_t read(char* buffer, std::size_t size) override {
-        const std::int64_t got = m_file.read(buffer, size);
-        if (got > 0) {
-            m_left -= std::min<std::uint64_t>(m_left, static_cast<std::uint64_t>(got));
-        }
-        return got;
-    }
-
-  private:
-    platform::File& m_file;
-    std::uint64_t& m_left;
-};
-
 // The vehicle's pairs as the game would take them from a single line of a
 // mod's text file: read as a line of a car section.
 bool textHasALineFor(const std::string& path, const std::string& vehicle, std::uint64_t& left) {
@@ -170,8 +153,12 @@ struct ModWalk {
         if (!file.isOpen()) {
             return std::nullopt;
         }
-        CountedSource source(file, bytesLeft);
-        return core::readVehicleColours(source, vehicle);
+        core::FileSource source(file);
+        core::CountingSource counted(source);
+        std::optional<std::vector<core::ColourPair>> pairs =
+            core::readVehicleColours(counted, vehicle);
+        bytesLeft -= std::min(bytesLeft, counted.bytes);
+        return pairs;
     }
 
     void walk(const std::string& folder, int depth) {

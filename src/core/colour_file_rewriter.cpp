@@ -139,6 +139,16 @@ class Handoff {
         const std::lock_guard<std::mutex> hold(m_mutex);
         return m_latest;
     }
+    // The col section's end, told by the reading side before it settles
+    // anything after it.
+    void paletteEnds(const PaletteEnd& end) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_paletteEnd = end;
+    }
+    std::optional<PaletteEnd> paletteEnd() {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_paletteEnd;
+    }
     // How many bytes went through, once all are read.
     std::uint64_t total() {
         const std::lock_guard<std::mutex> hold(m_mutex);
@@ -186,6 +196,7 @@ class Handoff {
     std::uint64_t m_taken = 0;
     std::uint64_t m_settled = 0;
     std::optional<std::uint64_t> m_latest;
+    std::optional<PaletteEnd> m_paletteEnd;
     std::size_t m_putNeeds = 0;  // the reading side waits for this much room
     bool m_takerWaiting = false;
     End m_end = End::Open;
@@ -205,19 +216,40 @@ class FinderSide final : public ByteSource, public GameLineProgress {
     void before(std::uint64_t settled, std::optional<std::uint64_t> latest) override {
         m_to.settle(settled, latest);
     }
+    void paletteEnds(const PaletteEnd& end) override { m_to.paletteEnds(end); }
 
   private:
     ByteSource& m_from;
     Handoff& m_to;
 };
 
-// The copy's side: its bytes, and the place of the game's line among them.
+// The copy's side: its bytes, and the place of the game's line among them. The
+// new colour lines are written where the col section's end line begins, which
+// comes before any game's line: that place is noted first.
 class CopySide final : public ByteSource, public CopyMarks {
   public:
-    explicit CopySide(Handoff& from) : m_from(from) {}
+    CopySide(Handoff& from, const NewColours* colours, LineWriter& writer)
+        : m_from(from), m_colours(colours), m_writer(writer) {}
     std::int64_t read(char* buffer, std::size_t size) override { return m_from.take(buffer, size); }
-    std::optional<std::uint64_t> latest() override { return m_from.latest(); }
-    void reached(std::uint64_t at, std::uint64_t written) override { came = Place{at, written}; }
+    std::optional<std::uint64_t> latest() override {
+        if (m_colours != nullptr && !m_colours->empty() && !inserted) {
+            m_paletteEnd = m_from.paletteEnd();
+            if (m_paletteEnd) {
+                return m_paletteEnd->insertAt;
+            }
+        }
+        return m_from.latest();
+    }
+    void reached(std::uint64_t at, std::uint64_t written) override {
+        if (m_paletteEnd && !inserted && at == m_paletteEnd->insertAt) {
+            for (const Rgb& colour : m_colours->colours) {
+                m_writer.write(m_paletteEnd->lineOf(colour));
+            }
+            inserted = true;
+            return;
+        }
+        came = Place{at, written};
+    }
 
     struct Place {
         std::uint64_t at = 0;
@@ -225,21 +257,29 @@ class CopySide final : public ByteSource, public CopyMarks {
     };
     // The last place of a game's line that the copy came to outside a picked line.
     std::optional<Place> came;
+    // The new colours are written.
+    bool inserted = false;
 
   private:
     Handoff& m_from;
+    const NewColours* m_colours;
+    LineWriter& m_writer;
+    std::optional<PaletteEnd> m_paletteEnd;
 };
 
 // The game's line looked for on a thread of its own, over the bytes the copy
 // is handed. Waits for it on every way out.
 class GameLineSearch {
   public:
-    GameLineSearch(ByteSource& file, std::string_view name) : m_finderSide(file, m_handoff) {
-        m_thread = std::thread([this, name] {
+    // With `palette`, the col section is read too (PaletteEnd).
+    GameLineSearch(ByteSource& file, std::string_view name, bool palette)
+        : m_finderSide(file, m_handoff) {
+        m_thread = std::thread([this, name, palette] {
             GameVehicleLine line;
             line.readable = false;
             try {
-                line = findGameVehicleLine(m_finderSide, name, &m_finderSide);
+                line = findGameVehicleLine(m_finderSide, name, &m_finderSide,
+                                           palette ? &m_palette : nullptr);
             } catch (...) {
                 // No memory for its chunk: a failure like any other read's.
             }
@@ -266,11 +306,14 @@ class GameLineSearch {
         m_thread.join();
         return m_line;
     }
+    // Once line() has been asked for.
+    const PaletteEnd& palette() const { return m_palette; }
 
   private:
     Handoff m_handoff;
     FinderSide m_finderSide;
     GameVehicleLine m_line;
+    PaletteEnd m_palette;
     std::thread m_thread;
 };
 
@@ -278,8 +321,12 @@ class GameLineSearch {
 // too: it is the last of its kind in the file, which is known only at the end,
 // so the copy notes where each came, and the output from the last one on is
 // written again with it replaced. In the games' files that is a few lines.
+// With `colours` the file's palette is read as well, into `palette`, and the
+// colours are written at the end of its col section; `inserted` says whether
+// they were.
 bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMatcher& matcher,
-                  std::string_view name, std::string_view replacement, bool& replacedAny) {
+                  std::string_view name, std::string_view replacement, bool& replacedAny,
+                  const NewColours* colours, PaletteEnd& palette, bool& inserted) {
     FileSource file(colourFile);
     FileSink sink(temp);
     LineWriter writer(sink);
@@ -289,11 +336,11 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
     {
         std::optional<GameLineSearch> search;
         try {
-            search.emplace(file, name);
+            search.emplace(file, name, colours != nullptr);
         } catch (const std::system_error&) {
             return false;  // no thread to be had
         }
-        CopySide handed(search->handoff());
+        CopySide handed(search->handoff(), colours, writer);
         LineReader reader(handed);
         const bool copied = reader.copyLines(writer, matcher, replacement, &handed);
         gameLine = search->line();
@@ -301,6 +348,8 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
             return false;
         }
         came = handed.came;
+        inserted = handed.inserted;
+        palette = search->palette();
         total = search->handoff().total();
     }
     const std::optional<ByteRange> nameLine = gameLine.nameLine;
@@ -319,16 +368,60 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
     return reader.copyLines(writer, matcher, replacement) && writer.flush() && rest.bytes == total;
 }
 
-}  // namespace
+// What the palette read with the copy says of the new colours and of the line's
+// indices: nothing when the rewrite may go on.
+std::optional<RewriteResult> paletteRefusal(const NewColours& colours, const PaletteEnd& palette,
+                                            bool inserted, std::string_view replacement) {
+    if (!colours.empty()) {
+        switch (palette.room) {
+            case PaletteRoom::NoSection:
+            case PaletteRoom::AfterCars:
+                return RewriteResult::NoPaletteSection;
+            case PaletteRoom::Room:
+            case PaletteRoom::Full:
+                break;
+        }
+        if (palette.size != static_cast<std::size_t>(colours.firstIndex)) {
+            return RewriteResult::PaletteChanged;
+        }
+        if (palette.size + colours.colours.size() > Palette::kMaxColours) {
+            return RewriteResult::PaletteFull;
+        }
+        if (!inserted) {
+            // The section's end lay within a line that was replaced.
+            return RewriteResult::OtherFailure;
+        }
+    }
+    const std::size_t size = palette.size + colours.colours.size();
+    for (const std::int32_t index : vehicleLineNumbers(replacement)) {
+        // The game would paint with a colour of its table that no line set.
+        if (index < 0 || static_cast<std::size_t>(index) >= size) {
+            return RewriteResult::Refused;
+        }
+    }
+    return std::nullopt;
+}
 
-RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
-                                const std::string& vehicleName, const std::string& paintJobLine,
-                                Original original, KeptOriginal* kept, std::uint64_t sizeCap) {
+RewriteResult rewrite(const std::string& colourFilePath, const std::string& gameFolder,
+                      const std::string& vehicleName, const std::string& paintJobLine,
+                      const NewColours* colours, Original original, KeptOriginal* kept,
+                      std::uint64_t sizeCap) {
     const std::optional<std::string> replacement = platform::encodeText(paintJobLine);
     // The game would read the rest of a longer line as a line of its own,
     // named after a vehicle it does not know, and crash as it starts.
     if (replacement && replacement->size() > kGameLineLimit) {
         return RewriteResult::LineTooLong;
+    }
+    if (colours != nullptr && !colours->empty()) {
+        // No palette is that long, or these would not fit after it.
+        if (colours->firstIndex < 0 ||
+            colours->firstIndex > static_cast<int>(Palette::kMaxColours)) {
+            return RewriteResult::PaletteChanged;
+        }
+        if (colours->colours.size() >
+            Palette::kMaxColours - static_cast<std::size_t>(colours->firstIndex)) {
+            return RewriteResult::PaletteFull;
+        }
     }
     const std::string lockPath = colourFileLockPath(gameFolder);
     // Never a lock at all, and waiting on it would only end in another box.
@@ -376,9 +469,17 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
     // name's first bytes may miss (another case, blanks before it): that one
     // is replaced too.
     bool replacedAny = false;
+    PaletteEnd palette;
+    bool inserted = false;
     if (!copyReplaced(colourFile, replaced.file(), matcher, name.value_or(std::string()),
-                      *replacement, replacedAny)) {
+                      *replacement, replacedAny, colours, palette, inserted)) {
         return RewriteResult::OtherFailure;
+    }
+    if (colours != nullptr && replacedAny) {
+        if (const std::optional<RewriteResult> refused =
+                paletteRefusal(*colours, palette, inserted, *replacement)) {
+            return *refused;
+        }
     }
     const bool finished = replaced.finish(&colourFile);
     if (!colourFile.close() || !finished) {
@@ -400,6 +501,23 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
         return failureFor(replaced.target());
     }
     return RewriteResult::Success;
+}
+
+}  // namespace
+
+RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
+                                const std::string& vehicleName, const std::string& paintJobLine,
+                                Original original, KeptOriginal* kept, std::uint64_t sizeCap) {
+    return rewrite(colourFilePath, gameFolder, vehicleName, paintJobLine, nullptr, original, kept,
+                   sizeCap);
+}
+
+RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
+                                const std::string& vehicleName, const std::string& paintJobLine,
+                                const NewColours& newColours, Original original, KeptOriginal* kept,
+                                std::uint64_t sizeCap) {
+    return rewrite(colourFilePath, gameFolder, vehicleName, paintJobLine, &newColours, original,
+                   kept, sizeCap);
 }
 
 WriteRight rightToWrite(const std::string& colourFilePath, const std::string& gameFolder) {

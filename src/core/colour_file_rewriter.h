@@ -1,10 +1,12 @@
 #pragma once
 
 #include "colour_file_replacement.h"
+#include "game_colour_file.h"
 #include "original_colour_file.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -23,8 +25,24 @@ enum class RewriteResult {
     TempInTheWay,
     // Asked by a caller that the wizard does not trust (the run with
     // administrator rights, a command line) for a file, a vehicle or a line
-    // that the wizard would not repaint: nothing is touched.
+    // that the wizard would not repaint, or a line naming a colour beyond the
+    // file's palette: nothing is touched.
     Refused,
+    // Nothing is written for any of these either:
+    PaletteFull,       // the colours would take the palette beyond 256
+    NoPaletteSection,  // no col section before the car section to add them to
+    PaletteChanged,    // the file's palette is no longer `firstIndex` long: the numbers would be
+                       // wrong
+};
+
+// Colours added at the end of the file's col section with the repaint, in the
+// style of the file's own lines (separators, line ends), in order; the first
+// takes the number `firstIndex`, which must be the palette's size when the
+// file is rewritten, or nothing is written (PaletteChanged).
+struct NewColours {
+    int firstIndex = 0;
+    std::vector<Rgb> colours;
+    bool empty() const { return colours.empty(); }
 };
 
 // Whether the colour file's original bytes are kept (core::keepOriginal) before
@@ -44,6 +62,17 @@ enum class Original { Leave, Keep };
 RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
                                 const std::string& vehicleName, const std::string& paintJobLine,
                                 Original original = Original::Leave, KeptOriginal* kept = nullptr,
+                                std::uint64_t sizeCap = kColourFileSizeCap);
+
+// The same, with `newColours` written at the end of the col section in the same
+// rewrite, whole or not at all. Every colour index of `paintJobLine` must be one
+// of the palette with the new colours, or nothing is written (Refused). Only a
+// file whose one col section comes before its car section takes new colours:
+// there the new lines change no colour's number (NoPaletteSection otherwise).
+RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
+                                const std::string& vehicleName, const std::string& paintJobLine,
+                                const NewColours& newColours, Original original = Original::Leave,
+                                KeptOriginal* kept = nullptr,
                                 std::uint64_t sizeCap = kColourFileSizeCap);
 
 // Why a repaint that failed may have failed, asked afterwards without changing

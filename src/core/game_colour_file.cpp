@@ -22,14 +22,16 @@ bool isBlank(char c) {
 // Reads whole numbers from `text` as the game's sscanf("%d %d ...") does: each
 // after any blanks, with an optional sign, stopping at the first that is not
 // one. A number too big for its 32 bits wraps, as the game's runtime lets it.
+// `spans`, when given, gets where each number stands, its sign included.
 std::size_t scanNumbers(std::string_view text, std::size_t from, std::int32_t* numbers,
-                        std::size_t most) {
+                        std::size_t most, ByteRange* spans = nullptr) {
     std::size_t count = 0;
     std::size_t at = from;
     while (count < most) {
         while (at < text.size() && isBlank(text[at])) {
             ++at;
         }
+        const std::size_t start = at;
         bool negative = false;
         if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
             negative = text[at] == '-';
@@ -41,6 +43,9 @@ std::size_t scanNumbers(std::string_view text, std::size_t from, std::int32_t* n
         std::uint32_t value = 0;
         for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
             value = value * 10u + static_cast<std::uint32_t>(text[at] - '0');
+        }
+        if (spans != nullptr) {
+            spans[count] = ByteRange{start, at};
         }
         numbers[count++] = static_cast<std::int32_t>(negative ? 0u - value : value);
     }
@@ -108,6 +113,20 @@ std::string_view gameVehicleName(std::string_view line) {
         ++end;
     }
     return line.substr(start, end - start);
+}
+
+std::vector<std::int32_t> vehicleLineNumbers(std::string_view line) {
+    line = line.substr(0, line.find('\0'));
+    const std::string_view name = gameVehicleName(line);
+    std::size_t at = static_cast<std::size_t>(name.data() - line.data()) + name.size();
+    std::vector<std::int32_t> numbers;
+    std::int32_t number = 0;
+    ByteRange span;
+    while (scanNumbers(line, at, &number, 1, &span) == 1) {
+        numbers.push_back(number);
+        at = static_cast<std::size_t>(span.end);
+    }
+    return numbers;
 }
 
 GameLineReader::GameLineReader(ByteSource& source) : m_source(source), m_chunk(kChunk) {}
@@ -293,21 +312,197 @@ void Palette::add(std::optional<Rgb> colour) {
     ++m_size;
 }
 
+std::optional<int> Palette::indexOf(const Rgb& colour) const {
+    for (std::size_t index = 0; index < m_size; ++index) {
+        if (m_known[index] && m_colours[index] == colour) {
+            return static_cast<int>(index);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::vector<int>> repeatedColours(const Palette& palette) {
+    std::vector<std::vector<int>> groups;
+    std::bitset<Palette::kMaxColours> grouped;
+    const auto size = static_cast<int>(palette.size());
+    for (int first = 0; first < size; ++first) {
+        const std::optional<Rgb> colour = palette.colour(first);
+        if (!colour || grouped[static_cast<std::size_t>(first)]) {
+            continue;
+        }
+        std::vector<int> group{first};
+        for (int later = first + 1; later < size; ++later) {
+            if (palette.colour(later) == colour) {
+                group.push_back(later);
+                grouped.set(static_cast<std::size_t>(later));
+            }
+        }
+        if (group.size() > 1) {
+            groups.push_back(std::move(group));
+        }
+    }
+    return groups;
+}
+
+std::optional<Rgb> rgbOfHex(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') {
+        return std::nullopt;
+    }
+    std::uint8_t bytes[3] = {};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = text[i + 1];
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else {
+            return std::nullopt;
+        }
+        bytes[i / 2] = static_cast<std::uint8_t>(bytes[i / 2] * 16 + digit);
+    }
+    return Rgb{bytes[0], bytes[1], bytes[2]};
+}
+
+std::string hexOf(const Rgb& colour) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (const std::uint8_t byte : {colour.red, colour.green, colour.blue}) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+std::string PaletteEnd::lineOf(const Rgb& colour) const {
+    return std::to_string(colour.red) + separators[0] + std::to_string(colour.green) +
+           separators[1] + std::to_string(colour.blue) + lineEnd;
+}
+
 namespace {
 
 // What one line of the colour file is to the game.
 struct GameLine {
     enum class Kind { Other, Colour, Vehicle } kind = Kind::Other;
+    // The section the line opens, or the end line that closes one.
+    enum class Turn { None, OpensColours, OpensCars, Ends } turn = Turn::None;
     std::optional<Rgb> colour;
     std::string_view name;
     std::string_view bytes;  // all of it as read, past a zero byte too
+    std::string_view text;   // up to a zero byte, as the game's strings end
 };
+
+// The sections as the game goes through them, and where new colour lines can go
+// (PaletteEnd): at the end of the first col section, when it is the only one
+// and no car section came before it.
+class PaletteLayout {
+  public:
+    // Each line in file order, `reader` telling where it lies. True for the
+    // line that closes that col section.
+    bool line(const GameLine& line, const GameLineReader& reader);
+    PaletteEnd end() const;
+
+  private:
+    // The bytes between the numbers of a line that the game reads three from,
+    // where they are what a colour file separates numbers with.
+    // False, and nothing taken, for a line the game reads no colour from.
+    bool takeSeparators(std::string_view text);
+
+    int m_colourSections = 0;
+    bool m_carsBegan = false;
+    bool m_colourAfterCars = false;
+    bool m_inFirst = false;  // within the col section new lines would go to
+    bool m_firstClosed = false;
+    std::size_t m_colours = 0;
+    PaletteEnd m_end;
+    // Where the line end of the style's line begins, until the next line
+    // tells how long it is.
+    std::optional<std::uint64_t> m_styleLineEnd;
+};
+
+bool PaletteLayout::line(const GameLine& line, const GameLineReader& reader) {
+    if (m_styleLineEnd) {
+        const std::uint64_t gap = reader.lineStart() - *m_styleLineEnd;
+        if (gap == 0) {
+            m_styleLineEnd = reader.lineEnd();  // a cut line goes on in this piece
+        } else {
+            m_end.lineEnd = gap == 2 ? "\r\n" : "\n";  // fgets drops the CR before a LF
+            m_styleLineEnd.reset();
+        }
+    }
+    switch (line.turn) {
+        case GameLine::Turn::OpensColours:
+            ++m_colourSections;
+            m_colourAfterCars = m_colourAfterCars || m_carsBegan;
+            if (m_colourSections == 1 && !m_carsBegan) {
+                // Until a colour line says otherwise, the style of the games'
+                // own files, ended as the section's first line is.
+                m_inFirst = true;
+                m_styleLineEnd = reader.lineEnd();
+            }
+            return false;
+        case GameLine::Turn::OpensCars:
+            m_carsBegan = true;
+            return false;
+        case GameLine::Turn::Ends:
+            if (!m_inFirst) {
+                return false;
+            }
+            m_inFirst = false;
+            m_firstClosed = true;
+            m_end.insertAt = reader.lineStart();
+            return true;
+        case GameLine::Turn::None:
+            break;
+    }
+    if (line.kind == GameLine::Kind::Colour) {
+        ++m_colours;
+        if (m_inFirst && takeSeparators(line.text)) {
+            m_styleLineEnd = reader.lineEnd();
+        }
+    }
+    return false;
+}
+
+bool PaletteLayout::takeSeparators(std::string_view text) {
+    std::int32_t rgb[3];
+    ByteRange spans[3];
+    // The game scans from the line's very first byte.
+    if (scanNumbers(text, 0, rgb, 3, spans) != 3) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string_view between =
+            text.substr(spans[i].end, spans[i + 1].begin - spans[i].end);
+        // Another blank (a CR, a form feed) would be a line end or a stray byte
+        // to other readers, and "1-2-3" has none at all.
+        const bool plain =
+            !between.empty() && between.find_first_not_of(" \t,") == std::string_view::npos;
+        m_end.separators[i] = plain ? std::string(between) : std::string(",");
+    }
+    return true;
+}
+
+PaletteEnd PaletteLayout::end() const {
+    PaletteEnd end = m_end;
+    end.size = std::min(m_colours, Palette::kMaxColours);
+    if (m_colourAfterCars) {
+        end.room = PaletteRoom::AfterCars;
+    } else if (m_colourSections != 1 || !m_firstClosed) {
+        end.room = PaletteRoom::NoSection;
+    } else {
+        end.room = end.size >= Palette::kMaxColours ? PaletteRoom::Full : PaletteRoom::Room;
+    }
+    return end;
+}
 
 // Reads the colour file as the game does, calling `onLine(const GameLine&,
 // const std::vector<ColourPair>&, const GameLineReader&)` for every line. The
 // numbers are read only when `withNumbers`: finding a line needs none, and
 // then `firstsIn(section)` names the first bytes of the lines that may matter
-// there, and the others are passed over unread.
+// there, and the others are passed over unread; nothing: every line matters.
 enum class Section { None, Colours, Cars };
 using Firsts = std::array<char, 3>;
 
@@ -321,7 +516,9 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
     std::string_view line;
     for (;;) {
         if (!withNumbers && !reader.lineCut()) {
-            reader.skipLinesNotBeginningWith(firstsIn(section));
+            if (const std::optional<Firsts> firsts = firstsIn(section)) {
+                reader.skipLinesNotBeginningWith(*firsts);
+            }
         }
         switch (reader.next(line)) {
             case GameLineReader::Status::EndOfFile:
@@ -336,17 +533,21 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
         pairs.clear();
         // The game's strings end at a zero byte, whatever follows it.
         line = line.substr(0, line.find('\0'));
+        seen.text = line;
         const std::string_view word = gameLineWord(line);
         if (word.empty()) {
             // blank or a comment
         } else if (section == Section::None) {
             if (word == "col") {
                 section = Section::Colours;
+                seen.turn = GameLine::Turn::OpensColours;
             } else if (word == "car") {
                 section = Section::Cars;
+                seen.turn = GameLine::Turn::OpensCars;
             }
         } else if (word == "end") {
             section = Section::None;
+            seen.turn = GameLine::Turn::Ends;
         } else if (section == Section::Colours) {
             // The game scans the line from its very first byte, not from where the
             // blanks end: a line that begins with other bytes reads no numbers.
@@ -374,21 +575,33 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
 
 }  // namespace
 
-bool readColourFile(ByteSource& source, ColourFileVisitor& visitor) {
+namespace {
+
+bool readColourFile(ByteSource& source, ColourFileVisitor& visitor, PaletteLayout* layout) {
     return scanColourFile<true>(
         source,
-        [&](const GameLine& line, const std::vector<ColourPair>& pairs, const GameLineReader&) {
+        [&](const GameLine& line, const std::vector<ColourPair>& pairs,
+            const GameLineReader& reader) {
+            if (layout != nullptr) {
+                layout->line(line, reader);
+            }
             if (line.kind == GameLine::Kind::Colour) {
                 visitor.colour(line.colour);
             } else if (line.kind == GameLine::Kind::Vehicle) {
                 visitor.vehicle(line.name, pairs);
             }
         },
-        [](Section) { return Firsts{}; });
+        [](Section) { return std::optional<Firsts>(); });
+}
+
+}  // namespace
+
+bool readColourFile(ByteSource& source, ColourFileVisitor& visitor) {
+    return readColourFile(source, visitor, nullptr);
 }
 
 GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
-                                    GameLineProgress* progress) {
+                                    GameLineProgress* progress, PaletteEnd* palette) {
     GameVehicleLine found;
     // The line the game cut goes on in the pieces after it, and so may the
     // name's line, up to a CR.
@@ -397,17 +610,22 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
     const char first = name.empty() ? '\0' : name[0];
     // Only a section's start and end change what a line is, and only lines
     // that may name the vehicle count: commas are blanks before a name.
-    const auto firstsIn = [&](Section section) {
+    const auto firstsIn = [&](Section section) -> std::optional<Firsts> {
         switch (section) {
             case Section::None:
                 return Firsts{'c', 'c', 'c'};
             case Section::Colours:
+                // The palette's numbers are counted line by line.
+                if (palette != nullptr) {
+                    return std::nullopt;
+                }
                 return Firsts{'e', 'e', 'e'};
             case Section::Cars:
                 break;
         }
         return Firsts{'e', ',', first};
     };
+    PaletteLayout layout;
     std::function<void(std::uint64_t)> beforeRead;
     if (progress != nullptr) {
         beforeRead = [&](std::uint64_t settled) {
@@ -419,6 +637,9 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
     found.readable = scanColourFile<false>(
         source,
         [&](const GameLine& line, const std::vector<ColourPair>&, const GameLineReader& reader) {
+            if (palette != nullptr && layout.line(line, reader) && progress != nullptr) {
+                progress->paletteEnds(layout.end());
+            }
             if (runsOn) {
                 found.place->end = reader.lineEnd();
                 runsOn = reader.lineCut();
@@ -448,6 +669,9 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
     if (!found.readable) {
         found.place.reset();
         found.nameLine.reset();
+    }
+    if (palette != nullptr) {
+        *palette = layout.end();
     }
     return found;
 }
@@ -522,9 +746,11 @@ std::optional<GameColours> readGameColours(ByteSource& source,
         }
     }
     Reader reader(colours);
-    if (!readColourFile(source, reader)) {
+    PaletteLayout layout;
+    if (!readColourFile(source, reader, &layout)) {
         return std::nullopt;
     }
+    colours.room = layout.end().room;
     return colours;
 }
 

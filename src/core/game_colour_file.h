@@ -87,6 +87,10 @@ std::string_view gameLineWord(std::string_view line);
 // blanks to the game, which counts commas as blanks too.
 std::string_view gameVehicleName(std::string_view line);
 
+// Every number the game reads after the vehicle's name on a line of a car
+// section (it keeps the first 2 * kGamePairLimit), in the file's bytes.
+std::vector<std::int32_t> vehicleLineNumbers(std::string_view line);
+
 // A colour of the game's palette.
 struct Rgb {
     std::uint8_t red = 0;
@@ -94,6 +98,11 @@ struct Rgb {
     std::uint8_t blue = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+// "#RRGGBB", hex digits of either case; nothing for any other text.
+std::optional<Rgb> rgbOfHex(std::string_view text);
+// "#RRGGBB" in capitals.
+std::string hexOf(const Rgb& colour);
 
 // The game's palette: one entry a line of the col section, 0 first, up to 256.
 // A line whose three numbers the game cannot read still takes its index but
@@ -111,10 +120,42 @@ class Palette {
     // Takes the next index; `colour` nothing for a line the game cannot read.
     void add(std::optional<Rgb> colour);
 
+    // The first index that holds exactly `colour`; nothing when none does.
+    std::optional<int> indexOf(const Rgb& colour) const;
+
   private:
     std::array<Rgb, kMaxColours> m_colours{};
     std::bitset<kMaxColours> m_known;
     std::size_t m_size = 0;
+};
+
+// The colours that stand in the palette more than once: for each, its indices
+// ascending (two or more); groups in the order of their first index.
+std::vector<std::vector<int>> repeatedColours(const Palette& palette);
+
+// Whether new colour lines can be added to the file's palette, as read. They
+// go at the end of the file's one col section, which must come before any car
+// section: there every colour keeps its number, and the new one takes the next.
+enum class PaletteRoom {
+    Room,
+    Full,       // 256 colours already: the game has room for no more
+    NoSection,  // no col section closed by its end line, or more than one
+    AfterCars,  // a col section after a car section
+};
+
+// Where new colour lines go and how they are written, as the game's reading
+// of the file found it: before the end line of its col section, in the style
+// of the section's last colour line that the game reads whole (the bytes
+// between its numbers where they are blanks and commas, and its line end).
+struct PaletteEnd {
+    PaletteRoom room = PaletteRoom::NoSection;
+    std::size_t size = 0;                   // the palette's size, as Palette counts it
+    std::optional<std::uint64_t> insertAt;  // the first byte of the col section's end line
+    std::array<std::string, 2> separators{",", ","};
+    std::string lineEnd = "\r\n";
+
+    // One colour line in that style.
+    std::string lineOf(const Rgb& colour) const;
 };
 
 // One of a vehicle's colour variants: the main and the second colour index, as
@@ -167,10 +208,17 @@ class GameLineProgress {
     // been looked at, and `latest` is where the nameLine of the last of them
     // that named the vehicle begins.
     virtual void before(std::uint64_t settled, std::optional<std::uint64_t> latest) = 0;
+    // The end line of the file's first col section, before any car section,
+    // has been read: told before the next read, so before anything after it
+    // is settled.
+    virtual void paletteEnds(const PaletteEnd&) {}
 };
 
+// With `palette`, every line of the col sections is read too, so that it
+// says at the end where new colour lines go and whether they can.
 GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
-                                    GameLineProgress* progress = nullptr);
+                                    GameLineProgress* progress = nullptr,
+                                    PaletteEnd* palette = nullptr);
 
 // The palette of the colour file at `colourFilePath`; nothing when the file
 // cannot be read. A file without a col section gives an empty palette.
@@ -193,6 +241,7 @@ std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
 class GameColours {
   public:
     Palette palette;
+    PaletteRoom room = PaletteRoom::NoSection;
 
     // The pairs of `vehicleName` (UTF-8, any case), or nothing where the file
     // has no line for it or the vehicle was not asked for.

@@ -1,5 +1,6 @@
 #include "original_colour_file.h"
 
+#include "ascii_case.h"
 #include "colour_file_replacement.h"
 #include "game_colour_file.h"
 #include "game_folder.h"
@@ -281,6 +282,76 @@ OriginalFile findOriginal(const std::string& gameFolder) {
     // at the original's name was never carpaint's then.
     return {somethingAtName ? OriginalTrust::NotTrusted : OriginalTrust::Gone, kOriginalName,
             std::nullopt, true};
+}
+
+OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string& vehicleName) {
+    using Status = OriginalPairs::Status;
+    const OriginalFile found = findOriginal(gameFolder);
+    switch (found.trust) {
+        case OriginalTrust::None:
+            return {Status::NoOriginal, {}};
+        case OriginalTrust::Gone:
+            return {Status::Gone, {}};
+        case OriginalTrust::NotTrusted:
+            return {Status::NotTrusted, {}};
+        case OriginalTrust::Unreadable:
+            return {Status::Unreadable, {}};
+        case OriginalTrust::Trusted:
+            break;
+    }
+    platform::File file =
+        platform::File::openToRead(dataFile(gameFolder, found.name), kColourFileSizeCap);
+    if (!file.isOpen()) {
+        return {Status::Unreadable, {}};
+    }
+    // Hashed as it is read: a file changed since it was checked gives nothing.
+    class Hashing final : public ByteSource {
+      public:
+        explicit Hashing(platform::File& file) : m_file(file) {}
+        std::int64_t read(char* buffer, std::size_t size) override {
+            const std::int64_t got = m_file.read(buffer, size);
+            if (got > 0) {
+                seen.size += static_cast<std::uint64_t>(got);
+                seen.hash =
+                    fnv1a64(std::string_view(buffer, static_cast<std::size_t>(got)), seen.hash);
+            }
+            return got;
+        }
+        Seen seen;
+
+      private:
+        platform::File& m_file;
+    };
+    Hashing source(file);
+    class Pairs final : public ColourFileVisitor {
+      public:
+        explicit Pairs(std::string name) : m_name(std::move(name)) {}
+        void colour(std::optional<Rgb>) override {}
+        void vehicle(std::string_view name, const std::vector<ColourPair>& pairs) override {
+            if (platform::lowerAscii(name) == m_name) {
+                found = pairs;
+            }
+        }
+        std::optional<std::vector<ColourPair>> found;
+
+      private:
+        std::string m_name;
+    };
+    const std::optional<std::string> name = platform::encodeText(vehicleName);
+    Pairs pairs(platform::lowerAscii(name.value_or(std::string())));
+    if (!readColourFile(source, pairs)) {
+        return {Status::Unreadable, {}};
+    }
+    if (found.keptAt) {
+        const std::optional<Record> record = readRecord(gameFolder);
+        if (!record || record->size != source.seen.size || record->hash != source.seen.hash) {
+            return {Status::NotTrusted, {}};
+        }
+    }
+    if (!name || name->empty() || !pairs.found) {
+        return {Status::NoVehicleLine, {}};
+    }
+    return {Status::Found, *pairs.found};
 }
 
 bool hasOriginal(const std::string& gameFolder) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game_colour_file.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The colour file as it was before carpaint first replaced it, kept beside it
 // in the game's data folder, and the way back to it.
@@ -76,6 +79,27 @@ struct KeptOriginal {
 // temporary file, flushed to disk and renamed, so the original is whole or not
 // there at all; then its record, the same way.
 KeptOriginal keepOriginal(const std::string& colourFilePath, const std::string& gameFolder);
+
+// One vehicle's pairs as the kept original gives them (the game's reading of
+// the original: the last line of the vehicle in a car section), read only
+// from an original that is trusted, and checked against its record as it is
+// read.
+struct OriginalPairs {
+    enum class Status {
+        Found,
+        NoOriginal,  // nothing kept: the colour file has not been repainted
+        NotTrusted,  // what stands there is not the original carpaint kept
+        Unreadable,  // it cannot be read just now
+        NoVehicleLine,
+        // A record says an original was kept, but nothing stands at its name:
+        // the colour file has been repainted and its original is gone.
+        Gone,
+    };
+    Status status = Status::NoOriginal;
+    std::vector<ColourPair> pairs;
+};
+// `vehicleName` in UTF-8, any case, as the game compares names.
+OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string& vehicleName);
 
 enum class RestoreResult {
     Restored,

@@ -50,26 +50,13 @@ void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view veh
 
 namespace {
 
-// Every index a colour list offers: a basic colour, or a shade of a group.
-bool isOfferedIndex(int index) {
-    for (const std::string& entry : colour_catalogue::entryTexts()) {
-        if (const std::optional<ColourIndex> basic = colour_catalogue::basicColourOf(entry)) {
-            if (*basic == index) {
-                return true;
-            }
-        } else if (const std::optional<ShadeRange> range = colour_catalogue::shadeGroupOf(entry);
-                   range && range->first <= index && index <= range->last) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// One colour token at the start of `rest`, taken off it.
+// One colour token at the start of `rest`, taken off it: an index of the game's
+// table of 256 colours in its shortest form. Whether the file's palette holds
+// it is the rewrite's to tell.
 bool takeColourToken(std::string_view& rest) {
     const std::size_t comma = rest.find(',');
-    // The shortest form of an offered index has at most two digits.
-    if (comma == std::string_view::npos || comma == 0 || comma > 2) {
+    if (comma == std::string_view::npos || comma == 0 || comma > 3 ||
+        (comma > 1 && rest[0] == '0')) {
         return false;
     }
     int index = 0;
@@ -79,8 +66,7 @@ bool takeColourToken(std::string_view& rest) {
         }
         index = index * 10 + (digit - '0');
     }
-    if (!isOfferedIndex(index) ||
-        colour_catalogue::indexText(static_cast<ColourIndex>(index)) != rest.substr(0, comma)) {
+    if (index > 255) {
         return false;
     }
     rest.remove_prefix(comma + 1);

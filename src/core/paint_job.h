@@ -49,8 +49,9 @@ void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view veh
 
 // Whether `line` is a paint-job line exactly as AddVariant writes it for
 // `vehicleName`: the vehicle token, then one or more pairs of colour tokens, each
-// an index that the colour lists offer in its shortest decimal form followed by
-// a comma ("banshee,0,12,1,2,"). The name must be one the line can hold: not
+// an index of the game's colour table (0 to 255) in its shortest decimal form
+// followed by a comma ("banshee,0,12,1,2,"). Whether the file's palette holds
+// the index is the rewrite's check. The name must be one the line can hold: not
 // empty, no comma and no control character, which would end the line or start
 // another one in the colour file. Whatever else a caller hands over is refused.
 bool isPaintJobLine(std::string_view line, std::string_view vehicleName);

@@ -277,7 +277,8 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
                 m_pos = *other;
                 passOn(m_pos);
                 marks->reached(at, writer.written());
-                continue;  // on with the rest of the line it is in
+                askMarks();  // a later place may already be known
+                continue;    // on with the rest of the line it is in
             }
         }
         if (cr == nullptr) {

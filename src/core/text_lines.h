@@ -117,7 +117,8 @@ class CopyMarks {
     // The latest place to note among the bytes read so far, if any.
     virtual std::optional<std::uint64_t> latest() = 0;
     // The copy came to `at`, outside any picked line, with `written` bytes of
-    // output before it.
+    // output before it. What is written to the copy's writer here goes out
+    // before the byte at `at`; latest() is asked again afterwards.
     virtual void reached(std::uint64_t at, std::uint64_t written) = 0;
 };
 

@@ -11,6 +11,9 @@
 // The one rewrite that carpaint runs again with administrator rights when the
 // player may not write the game's folder:
 //   carpaint --rewrite <game> <game folder> <colour file> <vehicle> <paint job line>
+//                      [<first new index> <#RRGGBB>...]
+// the new colours, when there are any, after the line: the number the first
+// of them takes, then each one.
 // The player's process names the file it would repaint; the elevated one takes
 // none of it on trust and works it out again from the game folder
 // (checkRepaint) before it writes a byte.

@@ -813,6 +813,45 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
         case core::RewriteResult::Refused:
             desktop().showMessage(*this, kSomethingWrong);
             break;
+        // These three leave the colour file as it was and the window open.
+        case core::RewriteResult::PaletteFull: {
+            std::string repeated;
+            if (m_colours) {
+                for (const std::vector<int>& same : core::repeatedColours(m_colours->palette)) {
+                    std::string numbers;
+                    for (std::size_t i = 0; i < same.size(); ++i) {
+                        numbers += (i == 0                 ? ""
+                                    : i + 1 == same.size() ? " и "
+                                                           : ", ") +
+                                   std::to_string(same[i]);
+                    }
+                    repeated += (repeated.empty() ? "" : "; ") + numbers;
+                }
+            }
+            desktop().showMessage(
+                *this,
+                {"В палитре carcols.dat уже 256 цветов, а больше игра не прочтёт, так что я "
+                 "ничего не менял. Выбери цвет, который в палитре уже есть." +
+                     (repeated.empty() ? std::string()
+                                       : " Кстати, одни и те же цвета в ней стоят под номерами " +
+                                             repeated + "."),
+                 "Палитра заполнена!", BoxIcon::Warning, BoxButtons::Ok});
+            break;
+        }
+        case core::RewriteResult::NoPaletteSection:
+            desktop().showMessage(
+                *this, {"Свой цвет добавить некуда: в этом carcols.dat нет одного раздела col "
+                        "перед разделом car (его нет вовсе, он стоит после car или их "
+                        "несколько). Чтобы не сбить номера остальных цветов, я ничего не менял.",
+                        "Некуда добавить цвет!", BoxIcon::Warning, BoxButtons::Ok});
+            break;
+        case core::RewriteResult::PaletteChanged:
+            desktop().showMessage(
+                *this, {"Пока ты выбирал цвета, палитру в carcols.dat кто-то поменял, и номер "
+                        "нового цвета вышел бы неправильным. Я ничего не менял: выбери свой цвет "
+                        "ещё раз и снова нажми \"Применить раскраски\".",
+                        "Палитра изменилась!", BoxIcon::Warning, BoxButtons::Ok});
+            break;
     }
 }
 
@@ -869,9 +908,13 @@ bool форма_покраски::TellTheRightToWrite() {
     const core::OriginalFile before = core::findOriginal(folder);
     // The elevated run works out the folder of the file again from the game
     // folder, as this process did.
-    const ElevatedRun run = desktop().runElevated(
-        *this, rewriteArguments({std::string(gameWord(m_game)), text("txt_path_to_GTA"), colourFile,
-                                 paint_job_vehicle, text("txt_rezultat")}));
+    const ElevatedRun run =
+        desktop().runElevated(*this, rewriteArguments({std::string(gameWord(m_game)),
+                                                       text("txt_path_to_GTA"),
+                                                       colourFile,
+                                                       paint_job_vehicle,
+                                                       text("txt_rezultat"),
+                                                       {}}));
     switch (run.outcome) {
         case ElevatedRun::Outcome::Finished: {
             // The elevated run kept the original under a name of its own: told

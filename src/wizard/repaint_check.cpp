@@ -70,6 +70,13 @@ CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& ve
     if (!core::isPaintJobLine(request.paintJobLine, request.vehicle)) {
         return {RepaintRefusal::NotAPaintJob, {}};
     }
+    if (const core::NewColours& added = request.newColours;
+        !added.empty() &&
+        (added.firstIndex < 0 || added.firstIndex >= static_cast<int>(core::Palette::kMaxColours) ||
+         added.colours.size() >
+             core::Palette::kMaxColours - static_cast<std::size_t>(added.firstIndex))) {
+        return {RepaintRefusal::BadNewColours, {}};
+    }
     const std::optional<std::string> callers = files::isUsablePath(request.colourFile)
                                                    ? platform::finalPath(request.colourFile)
                                                    : std::nullopt;
@@ -107,6 +114,7 @@ core::RewriteResult rewriteResultOf(RepaintRefusal refusal) {
         case RepaintRefusal::UnknownVehicle:
         case RepaintRefusal::NotAPaintJob:
         case RepaintRefusal::ForeignFile:
+        case RepaintRefusal::BadNewColours:
             break;
     }
     return core::RewriteResult::Refused;
@@ -119,8 +127,11 @@ core::RewriteResult repaintChecked(const RepaintRequest& request,
     if (checked.refusal != RepaintRefusal::None) {
         return rewriteResultOf(checked.refusal);
     }
+    // Always the rewrite that checks the line's colours against the palette: a
+    // caller's line may name any index of the table.
     return core::RewriteColourFile(checked.file.colourFile, checked.file.folder, request.vehicle,
-                                   request.paintJobLine, core::Original::Keep, kept);
+                                   request.paintJobLine, request.newColours, core::Original::Keep,
+                                   kept);
 }
 
 }  // namespace wizard

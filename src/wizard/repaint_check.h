@@ -29,6 +29,8 @@ struct RepaintRequest {
                              // VirtualStore copy, or the one Mod Loader file
     std::string vehicle;
     std::string paintJobLine;
+    // Added to the file's palette with the repaint.
+    core::NewColours newColours;
 };
 
 enum class RepaintRefusal {
@@ -41,6 +43,8 @@ enum class RepaintRefusal {
     NoColourFile,    // nothing stands at the caller's file
     ForeignFile,     // none of the colour files the wizard finds in the folder,
                      // or one that is a link to somewhere else
+    BadNewColours,   // new colours that could not follow any palette: a first
+                     // number beyond the table, or more than it holds
 };
 
 struct CheckedRepaint {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 using namespace core;
 using test::GameFolder;
@@ -333,4 +335,158 @@ TEST(RewriteColourFile, ALaterCallAfterAFailureRunsAllStepsAgain) {
     test::writeBytes(game.colourFile(), "N,2,\r\n");
     EXPECT_EQ(rewrite(game, "N", "N,3,"), RewriteResult::Success);
     EXPECT_EQ(test::readBytes(game.colourFile()), "N,3,\r\n");
+}
+
+namespace {
+
+// A col section of `count` colours, each line "i,i,i" (numbers taken modulo 256).
+std::string colourSection(int count) {
+    std::string section = "col\r\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i % 256);
+        section += n + ',' + n + ',' + n + "\r\n";
+    }
+    return section + "end\r\n";
+}
+
+const std::string kTwoColours = "col\r\n0,0,0\r\n255,255,255\r\nend\r\ncar\r\nN,1,1\r\nend\r\n";
+constexpr Rgb kNew{16, 32, 48};
+
+struct PaletteCase {
+    const char* name;
+    std::string original;
+    int firstIndex;
+    const char* colours;  // "#RRGGBB" each, a space between
+    std::string line;     // for the vehicle "N"
+    RewriteResult expected;
+    std::string after;  // on Success; otherwise every file stays as it was
+};
+
+}  // namespace
+
+class NewColoursInTheRewrite : public ::testing::TestWithParam<PaletteCase> {};
+
+// The colours go in at the end of the col section in the style of its last
+// colour line, in the same rewrite as the vehicle's line, and the game reads
+// them at their numbers; a rewrite that cannot add them writes nothing at all.
+TEST_P(NewColoursInTheRewrite, AreAddedInTheFilesStyleOrNothingIsWritten) {
+    const PaletteCase& c = GetParam();
+    NewColours added{c.firstIndex, {}};
+    for (std::string_view rest = c.colours; !rest.empty();
+         rest.remove_prefix(std::min<std::size_t>(8, rest.size()))) {
+        added.colours.push_back(rgbOfHex(rest.substr(0, 7)).value());
+    }
+    GameFolder game;
+    test::writeBytes(game.colourFile(), c.original);
+    const RewriteResult result = RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N",
+                                                   c.line, added, Original::Keep);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    if (c.expected != RewriteResult::Success) {
+        EXPECT_EQ(test::readBytes(game.colourFile()), c.original);
+        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        return;
+    }
+    EXPECT_EQ(test::readBytes(game.colourFile()), c.after);
+    EXPECT_EQ(test::readBytes(game.dataFolder() / "carcols_original.dat"), c.original);
+    const std::optional<Palette> palette = readPalette(game.colourFileJoined());
+    ASSERT_TRUE(palette.has_value());
+    EXPECT_EQ(palette->size(), c.firstIndex + added.colours.size());
+    for (std::size_t i = 0; i < added.colours.size(); ++i) {
+        EXPECT_EQ(palette->colour(c.firstIndex + static_cast<int>(i)), added.colours[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NewColoursInTheRewrite,
+    ::testing::Values(
+        PaletteCase{"CrLfAndCommas", kTwoColours, 2, "#102030", "N,2,0,", RewriteResult::Success,
+                    "col\r\n0,0,0\r\n255,255,255\r\n16,32,48\r\nend\r\ncar\r\nN,2,0,\r\nend\r\n"},
+        // One long line for carpaint's reader: the copy ends it with CR LF, as always.
+        PaletteCase{"LfAndSpaces", "col\n0 0 0\n9 9 9\nend\ncar\nN 1 1\nend\n", 2, "#102030",
+                    "N,2,0,", RewriteResult::Success,
+                    "col\n0 0 0\n9 9 9\n16 32 48\nend\ncar\nN,2,0,\nend\n\r\n"},
+        PaletteCase{"CommasAndSpaces",
+                    "col\r\n0, 0, 0\r\n9, 9, 9\r\nend\r\ncar\r\nN,1,1\r\nend\r\n", 2, "#102030",
+                    "N,2,0,", RewriteResult::Success,
+                    "col\r\n0, 0, 0\r\n9, 9, 9\r\n16, 32, 48\r\nend\r\ncar\r\nN,2,0,\r\nend\r\n"},
+        PaletteCase{"TabsAndAComment", "col\r\n0\t0\t0\t# black\r\nend\r\ncar\r\nN,1,1\r\nend\r\n",
+                    1, "#102030", "N,1,0,", RewriteResult::Success,
+                    "col\r\n0\t0\t0\t# black\r\n16\t32\t48\r\nend\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        PaletteCase{"EachSeparatorAsItStands", "col\r\n1 ,2,\t3\r\nend\r\ncar\r\nN,1,1\r\nend\r\n",
+                    1, "#102030", "N,1,0,", RewriteResult::Success,
+                    "col\r\n1 ,2,\t3\r\n16 ,32,\t48\r\nend\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        // A line the game reads no colour from still takes its number.
+        PaletteCase{"AnUnreadableLastLine", "col\r\n1 2 3\r\nbad\r\nend\r\ncar\r\nN,1,1\r\nend\r\n",
+                    2, "#102030", "N,2,0,", RewriteResult::Success,
+                    "col\r\n1 2 3\r\nbad\r\n16 32 48\r\nend\r\ncar\r\nN,2,0,\r\nend\r\n"},
+        // The game reads "4 -5 -6": no blank to follow.
+        PaletteCase{"NoSeparatorsToFollow", "col\r\n4-5-6\r\nend\r\ncar\r\nN,1,1\r\nend\r\n", 1,
+                    "#102030", "N,1,0,", RewriteResult::Success,
+                    "col\r\n4-5-6\r\n16,32,48\r\nend\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        PaletteCase{"TheLastLinesOwnEnd", "col\r\n1,2,3\nend\r\ncar\r\nN,1,1\r\nend\r\n", 1,
+                    "#102030", "N,1,0,", RewriteResult::Success,
+                    "col\r\n1,2,3\n16,32,48\nend\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        PaletteCase{"RightBeforeTheEndLine",
+                    "col\r\n1,2,3\r\n# mine\r\n\r\n  end\r\ncar\r\nN,1,1\r\nend\r\n", 1, "#102030",
+                    "N,1,0,", RewriteResult::Success,
+                    "col\r\n1,2,3\r\n# mine\r\n\r\n16,32,48\r\n  end\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        // No colour line to follow: the games' own style, ended as the col line is.
+        PaletteCase{"AnEmptySectionOfCrLf", "col\r\nend\r\ncar\r\nN,1,1\r\nend\r\n", 0, "#102030",
+                    "N,0,0,", RewriteResult::Success,
+                    "col\r\n16,32,48\r\nend\r\ncar\r\nN,0,0,\r\nend\r\n"},
+        PaletteCase{"AnEmptySectionOfLf", "col\nend\ncar\nN,1,1\nend\n", 0, "#102030", "N,0,0,",
+                    RewriteResult::Success, "col\n16,32,48\nend\ncar\nN,0,0,\nend\n\r\n"},
+        PaletteCase{"SeveralInOrder", kTwoColours, 2, "#102030 #FFFFFF", "N,2,3,3,2,",
+                    RewriteResult::Success,
+                    "col\r\n0,0,0\r\n255,255,255\r\n16,32,48\r\n255,255,255\r\nend\r\ncar\r\n"
+                    "N,2,3,3,2,\r\nend\r\n"},
+        // The game's line is not one the copy replaces on its way: written again
+        // after the new colours.
+        PaletteCase{"TheGamesLineInAnotherCase",
+                    "col\r\n1,2,3\r\nend\r\ncar\r\nbus,1,1\r\n  n,1,1\r\nend\r\n", 1, "#102030",
+                    "N,1,0,", RewriteResult::Success,
+                    "col\r\n1,2,3\r\n16,32,48\r\nend\r\ncar\r\nbus,1,1\r\nN,1,0,\r\nend\r\n"},
+        PaletteCase{"TheTablesLast", colourSection(255) + "car\r\nN,1,1\r\nend\r\n", 255, "#102030",
+                    "N,255,0,", RewriteResult::Success,
+                    colourSection(255).substr(0, colourSection(255).size() - 5) +
+                        "16,32,48\r\nend\r\ncar\r\nN,255,0,\r\nend\r\n"},
+        PaletteCase{"NoNewColoursAndTheLinesIndicesInThePalette", kTwoColours, 2, "", "N,1,0,",
+                    RewriteResult::Success,
+                    "col\r\n0,0,0\r\n255,255,255\r\nend\r\ncar\r\nN,1,0,\r\nend\r\n"},
+        PaletteCase{"BeyondTheTable", colourSection(256) + "car\r\nN,1,1\r\nend\r\n", 256,
+                    "#102030", "N,1,0,", RewriteResult::PaletteFull, ""},
+        PaletteCase{"OneTooMany", colourSection(255) + "car\r\nN,1,1\r\nend\r\n", 255,
+                    "#102030 #102030", "N,1,0,", RewriteResult::PaletteFull, ""},
+        PaletteCase{"NoColSection", "car\r\nN,1,1\r\nend\r\n", 0, "#102030", "N,0,0,",
+                    RewriteResult::NoPaletteSection, ""},
+        PaletteCase{"TheColSectionAfterTheCars", "car\r\nN,1,1\r\nend\r\ncol\r\n1,2,3\r\nend\r\n",
+                    1, "#102030", "N,1,0,", RewriteResult::NoPaletteSection, ""},
+        PaletteCase{"TwoColSections",
+                    "col\r\n1,2,3\r\nend\r\ncol\r\n4,5,6\r\nend\r\ncar\r\nN,1,1\r\nend\r\n", 2,
+                    "#102030", "N,2,0,", RewriteResult::NoPaletteSection, ""},
+        PaletteCase{"APaletteLongerThanThought", kTwoColours, 1, "#102030", "N,1,0,",
+                    RewriteResult::PaletteChanged, ""},
+        PaletteCase{"APaletteShorterThanThought", kTwoColours, 3, "#102030", "N,3,0,",
+                    RewriteResult::PaletteChanged, ""},
+        PaletteCase{"AnIndexBeyondTheNewColours", kTwoColours, 2, "#102030", "N,3,0,",
+                    RewriteResult::Refused, ""},
+        PaletteCase{"AnIndexBeyondThePalette", kTwoColours, 2, "", "N,2,0,", RewriteResult::Refused,
+                    ""},
+        PaletteCase{"NoLineForTheVehicle", "col\r\n1,2,3\r\nend\r\ncar\r\nM,1,1\r\nend\r\n", 1,
+                    "#102030", "N,1,0,", RewriteResult::NoVehicleLine, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The copy learns where the col section ends and where the game's line begins
+// as the bytes come: both are written right with chunks of lines between them.
+TEST(RewriteColourFile, AddsColoursAndReplacesTheGamesLineFarBeyondThem) {
+    const std::string filler = test::vehicleLines(600 * 1024);
+    GameFolder game;
+    test::writeBytes(game.colourFile(), "col\r\n1,2,3\r\nend\r\ncar\r\n" + filler + "  n,1,1\r\n" +
+                                            filler + "end\r\n");
+    ASSERT_EQ(RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N", "N,1,0,",
+                                NewColours{1, {kNew}}),
+              RewriteResult::Success);
+    EXPECT_EQ(test::readBytes(game.colourFile()), "col\r\n1,2,3\r\n16,32,48\r\nend\r\ncar\r\n" +
+                                                      filler + "N,1,0,\r\n" + filler + "end\r\n");
 }

@@ -340,3 +340,68 @@ TEST(GameColourFile, IsReadFromTheFileOnDisk) {
     ASSERT_NE(colours->pairsOf("infernus"), nullptr);
     EXPECT_EQ(*colours->pairsOf("infernus"), (Pairs{{0, 0}}));
 }
+
+TEST(GamePalette, FindsAColoursFirstIndexAndTheColoursThatStandTwice) {
+    MemorySource source(
+        "col\r\n1,2,3\r\n9,9,9\r\nbad\r\n1,2,3\r\n9,9,9\r\n7,7,7\r\n1,2,3\r\nend\r\n");
+    const std::optional<Palette> palette = readPalette(source);
+    ASSERT_TRUE(palette.has_value());
+    EXPECT_EQ(palette->indexOf(Rgb{1, 2, 3}), 0);
+    EXPECT_EQ(palette->indexOf(Rgb{7, 7, 7}), 5);
+    // An unreadable line holds no colour, not black.
+    EXPECT_EQ(palette->indexOf(Rgb{0, 0, 0}), std::nullopt);
+    EXPECT_EQ(repeatedColours(*palette), (std::vector<std::vector<int>>{{0, 3, 6}, {1, 4}}));
+}
+
+TEST(GameColour, IsWrittenAndReadAsHex) {
+    EXPECT_EQ(hexOf(Rgb{0, 171, 255}), "#00ABFF");
+    EXPECT_EQ(rgbOfHex("#00abFF"), (Rgb{0, 171, 255}));
+    for (const char* bad : {"#12345", "#1234567", "#GGGGGG", "123456", "", "#", " #123456"}) {
+        EXPECT_EQ(rgbOfHex(bad), std::nullopt) << bad;
+    }
+}
+
+struct RoomCase {
+    const char* name;
+    std::string file;
+    PaletteRoom room;
+};
+
+class PaletteRoomOf : public ::testing::TestWithParam<RoomCase> {};
+
+// Colours can be added only where every colour keeps its number: at the end of
+// the one col section, before the cars.
+TEST_P(PaletteRoomOf, IsWhatTheOneReadSays) {
+    MemorySource source(GetParam().file);
+    const std::optional<GameColours> colours = readGameColours(source, {"infernus"});
+    ASSERT_TRUE(colours.has_value());
+    EXPECT_EQ(colours->room, GetParam().room);
+}
+
+std::string colours(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        lines += "1,2,3\r\n";
+    }
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PaletteRoomOf,
+    ::testing::Values(
+        RoomCase{"OneSectionBeforeTheCars", "col\r\n1,2,3\r\nend\r\ncar\r\nend\r\n",
+                 PaletteRoom::Room},
+        RoomCase{"AnEmptySection", "col\r\nend\r\n", PaletteRoom::Room},
+        RoomCase{"The255th", "col\r\n" + colours(255) + "end\r\n", PaletteRoom::Room},
+        RoomCase{"Full", "col\r\n" + colours(256) + "end\r\n", PaletteRoom::Full},
+        RoomCase{"BeyondFull", "col\r\n" + colours(300) + "end\r\n", PaletteRoom::Full},
+        RoomCase{"NoSection", "car\r\ninfernus,1,1\r\nend\r\n", PaletteRoom::NoSection},
+        RoomCase{"AnEmptyFile", "", PaletteRoom::NoSection},
+        RoomCase{"NeverClosed", "col\r\n1,2,3\r\n", PaletteRoom::NoSection},
+        RoomCase{"TwoSections", "col\r\n1,2,3\r\nend\r\ncol\r\nend\r\n", PaletteRoom::NoSection},
+        RoomCase{"AfterTheCars", "car\r\nend\r\ncol\r\n1,2,3\r\nend\r\n", PaletteRoom::AfterCars},
+        RoomCase{"OneBeforeAndOneAfter", "col\r\nend\r\ncar\r\nend\r\ncol\r\nend\r\n",
+                 PaletteRoom::AfterCars},
+        // Within a car section "col" is a vehicle's name to the game.
+        RoomCase{"ColAsAVehicle", "col\r\nend\r\ncar\r\ncol 1 1\r\nend\r\n", PaletteRoom::Room}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -487,3 +487,78 @@ TEST(RestoreOriginal, WhileARepaintHoldsTheFolderIsBusyAndChangesNothing) {
     // Given up, the lock leaves nothing behind: every file is as it was.
     EXPECT_EQ(test::snapshot(game.root()), before);
 }
+
+namespace {
+
+struct PairsCase {
+    const char* name;
+    // What stands in the folder once the game's file is kOriginal.
+    void (*lay)(const GameFolder& game);
+    const char* vehicle;
+    OriginalPairs::Status status;
+    std::vector<ColourPair> pairs;
+};
+
+void repainted(const GameFolder& game) {
+    ASSERT_EQ(repaint(game, "infernus", "infernus,0,0,"), RewriteResult::Success);
+}
+
+}  // namespace
+
+class OriginalPairsOf : public ::testing::TestWithParam<PairsCase> {};
+
+// One vehicle's way back reads only the original carpaint kept, as the game
+// reads it: the last line of the vehicle, its pairs as the game takes them.
+TEST_P(OriginalPairsOf, AreReadOnlyFromTheTrustedOriginal) {
+    const PairsCase& c = GetParam();
+    GameFolder game;
+    test::writeBytes(game.colourFile(), kOriginal);
+    c.lay(game);
+    const auto before = files(game);
+    const OriginalPairs read = readOriginalPairs(game.gameFolder(), c.vehicle);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.pairs, c.pairs);
+    EXPECT_EQ(files(game), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OriginalPairsOf,
+    ::testing::Values(
+        PairsCase{"AfterARepaint",
+                  repainted,
+                  "INFERNUS",
+                  OriginalPairs::Status::Found,
+                  {{64, 1}, {75, 1}}},
+        // The lone CR is a blank to the game.
+        PairsCase{"AnotherVehicle", repainted, "cheetah", OriginalPairs::Status::Found, {{1, 1}}},
+        PairsCase{
+            "AVehicleWithoutALine", repainted, "banshee", OriginalPairs::Status::NoVehicleLine, {}},
+        PairsCase{"NothingKept",
+                  [](const GameFolder&) {},
+                  "infernus",
+                  OriginalPairs::Status::NoOriginal,
+                  {}},
+        PairsCase{"KeptBeforeThereWereRecords",
+                  [](const GameFolder& game) { test::writeBytes(originalFile(game), kOriginal); },
+                  "infernus",
+                  OriginalPairs::Status::Found,
+                  {{64, 1}, {75, 1}}},
+        PairsCase{"ChangedSince",
+                  [](const GameFolder& game) {
+                      repainted(game);
+                      std::string changed = kOriginal;
+                      changed[changed.find("64")] = '9';
+                      test::writeBytes(originalFile(game), changed);
+                  },
+                  "infernus",
+                  OriginalPairs::Status::NotTrusted,
+                  {}},
+        PairsCase{"Gone",
+                  [](const GameFolder& game) {
+                      repainted(game);
+                      fs::remove(originalFile(game));
+                  },
+                  "infernus",
+                  OriginalPairs::Status::Gone,
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -15,8 +15,15 @@ using namespace test;
 
 namespace {
 
-constexpr char kBefore[] = "car\r\nINFERNUS, 1,2\r\nbellyup, 1,2\r\nend\r\n";
-constexpr char kAfter[] = "car\r\ninfernus,0,12,\r\nbellyup, 1,2\r\nend\r\n";
+// A palette of 13 colours: the line's indices 0 and 12 are in it.
+constexpr char kBefore[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\nINFERNUS, 1,2\r\nbellyup, 1,2\r\nend\r\n";
+constexpr char kAfter[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\ninfernus,0,12,\r\nbellyup, 1,2\r\nend\r\n";
 
 // <root>/game, the game folder; <root>/other, another game's; foreign files
 // beside them.
@@ -57,8 +64,8 @@ TEST_P(CheckedRepaint, RepaintsOnlyWhatTheWizardWouldAndElseTouchesNothing) {
         writeBytes(folder / "data" / "carcols.dat", kBefore);
     }
     writeBytes(scene.root.path() / "foreign.txt", kBefore);
-    wizard::RepaintRequest request{"vc", scene.folder(), scene.ownFile(), "infernus",
-                                   "infernus,0,12,"};
+    wizard::RepaintRequest request{"vc",       scene.folder(),   scene.ownFile(),
+                                   "infernus", "infernus,0,12,", {}};
     c.lay(scene, request, places);
     const auto before = snapshot(scene.root.path());
 
@@ -264,11 +271,84 @@ TEST_F(WizardTest, TheElevatedRunTakesOnlyItsOwnCommandLine) {
     Scene scene;
     fs::create_directories(scene.game / "data");
     writeBytes(scene.ownPath(), kBefore);
-    const std::optional<int> noList =
-        wizard::runCommandLine(wizard::rewriteArguments({"vc", scene.folder(), scene.ownFile(),
-                                                         "infernus", "infernus,0,12,"}),
-                               utf8(scene.root.path() / "nowhere"), places);
+    const std::optional<int> noList = wizard::runCommandLine(
+        wizard::rewriteArguments(
+            {"vc", scene.folder(), scene.ownFile(), "infernus", "infernus,0,12,", {}}),
+        utf8(scene.root.path() / "nowhere"), places);
     ASSERT_TRUE(noList.has_value());
     EXPECT_EQ(wizard::rewriteResultOf(*noList), core::RewriteResult::Refused);
     EXPECT_EQ(readBytes(scene.ownPath()), kBefore);
+}
+
+// New colours go to the elevated run after the line, as the number the first
+// one takes and each colour, and come back as they went.
+TEST_F(WizardTest, TheElevatedRunAddsTheNewColoursItIsHanded) {
+    Scene scene;
+    fs::create_directories(scene.game / "data");
+    writeBytes(scene.ownPath(), kBefore);
+    wizard::RepaintRequest request{"vc",       scene.folder(),    scene.ownFile(),
+                                   "infernus", "infernus,13,14,", {13, {{16, 32, 48}, {1, 2, 3}}}};
+    const std::vector<std::string> arguments = wizard::rewriteArguments(request);
+    ASSERT_EQ(arguments.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(arguments.begin() + 6, arguments.end()),
+              (std::vector<std::string>{"13", "#102030", "#010203"}));
+    const std::optional<int> code = wizard::runCommandLine(arguments, programFolder(), places);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(wizard::rewriteResultOf(*code), core::RewriteResult::Success);
+    std::string expected = kAfter;
+    expected.replace(expected.find("end\r\n"), 0, "16,32,48\r\n1,2,3\r\n");
+    expected.replace(expected.find("infernus,0,12,"), 14, "infernus,13,14,");
+    EXPECT_EQ(readBytes(scene.ownPath()), expected);
+}
+
+// Anything after the line that is not exactly a first number and colours in
+// rewriteArguments' form, or more colours than the table holds, is refused
+// with every file as it was.
+TEST_F(WizardTest, TheElevatedRunRefusesNewColoursNotInItsOwnForm) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> tails{
+        {"ANumberWithoutColours", {"13"}},
+        {"FiveDigits", {"13", "#12345"}},
+        {"SevenDigits", {"13", "#1234567"}},
+        {"NoHexDigits", {"13", "#GGGGGG"}},
+        {"NoHash", {"13", "102030"}},
+        {"ALeadingZero", {"013", "#102030"}},
+        {"ASign", {"-1", "#102030"}},
+        {"BeyondTheTable", {"256", "#102030"}},
+        {"NoNumber", {"x", "#102030"}},
+        {"MoreThanTheTableHolds",
+         {"250", "#000001", "#000002", "#000003", "#000004", "#000005", "#000006", "#000007"}},
+    };
+    for (const auto& [name, tail] : tails) {
+        SCOPED_TRACE(name);
+        Scene scene;
+        fs::create_directories(scene.game / "data");
+        writeBytes(scene.ownPath(), kBefore);
+        const auto before = snapshot(scene.root.path());
+        std::vector<std::string> arguments = wizard::rewriteArguments(
+            {"vc", scene.folder(), scene.ownFile(), "infernus", "infernus,0,13,", {}});
+        arguments.insert(arguments.end(), tail.begin(), tail.end());
+        const std::optional<int> code = wizard::runCommandLine(arguments, programFolder(), places);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(wizard::rewriteResultOf(*code), core::RewriteResult::Refused);
+        EXPECT_EQ(snapshot(scene.root.path()), before);
+    }
+    // The same limits hold for a request made in this process.
+    Scene scene;
+    fs::create_directories(scene.game / "data");
+    writeBytes(scene.ownPath(), kBefore);
+    const auto before = snapshot(scene.root.path());
+    EXPECT_EQ(wizard::repaintChecked({"vc",
+                                      scene.folder(),
+                                      scene.ownFile(),
+                                      "infernus",
+                                      "infernus,0,12,",
+                                      {256, {{1, 2, 3}}}},
+                                     programFolder(), places),
+              core::RewriteResult::Refused);
+    // A line's index beyond the palette, with no colours added.
+    EXPECT_EQ(wizard::repaintChecked(
+                  {"vc", scene.folder(), scene.ownFile(), "infernus", "infernus,0,13,", {}},
+                  programFolder(), places),
+              core::RewriteResult::Refused);
+    EXPECT_EQ(snapshot(scene.root.path()), before);
 }

@@ -20,8 +20,15 @@ using namespace test;
 
 namespace {
 
-constexpr char kBefore[] = "car\r\ninfernus,1,1\r\nend\r\n";
-constexpr char kAfter[] = "car\r\ninfernus,0,12,\r\nend\r\n";
+// A palette of 13 colours: the line's indices 0 and 12 are in it.
+constexpr char kBefore[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\ninfernus,1,1\r\nend\r\n";
+constexpr char kAfter[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\ninfernus,0,12,\r\nend\r\n";
 
 wizard::Message noRightBox(const std::string& dataFolder) {
     return {"У тебя нет прав на запись в папку \"" + dataFolder +

@@ -16,8 +16,15 @@ using namespace test;
 
 namespace {
 
-constexpr char kBefore[] = "car\r\nINFERNUS, 1,2\r\nend\r\n";
-constexpr char kAfter[] = "car\r\ninfernus,0,12,\r\nend\r\n";
+// A palette of 13 colours: the line's indices 0 and 12 are in it.
+constexpr char kBefore[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\nINFERNUS, 1,2\r\nend\r\n";
+constexpr char kAfter[] =
+    "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\n4,4,4\r\n5,5,5\r\n6,6,6\r\n"
+    "7,7,7\r\n8,8,8\r\n9,9,9\r\n10,10,10\r\n11,11,11\r\n12,12,12\r\nend\r\n"
+    "car\r\ninfernus,0,12,\r\nend\r\n";
 
 // The program's exit code when run as `carpaint.exe <arguments>`; -1 when it
 // could not be run.
@@ -52,7 +59,7 @@ class ElevatedRewrite : public Win32UiTest {};
 // The request as the paint shop makes it for the game folder's own file.
 wizard::RepaintRequest requestFor(const GameFolder& game, const std::string& vehicle = "infernus",
                                   const std::string& line = "infernus,0,12,") {
-    return {"vc", game.gameFolder(), game.colourFileJoined(), vehicle, line};
+    return {"vc", game.gameFolder(), game.colourFileJoined(), vehicle, line, {}};
 }
 
 TEST_F(ElevatedRewrite, RewritesKeepsTheOriginalAndExitsWithItsResult) {
@@ -68,9 +75,10 @@ TEST_F(ElevatedRewrite, RewritesKeepsTheOriginalAndExitsWithItsResult) {
         runProgram(wizard::rewriteArguments(requestFor(game, "cheetah", "cheetah,0,12,")));
     EXPECT_EQ(wizard::rewriteResultOf(noLine), core::RewriteResult::NoVehicleLine);
     const std::string nowhere = game.gameFolder() + "\\nowhere";
-    EXPECT_EQ(wizard::rewriteResultOf(runProgram(wizard::rewriteArguments(
-                  {"vc", nowhere, nowhere + "\\data\\carcols.dat", "infernus", "infernus,0,12,"}))),
-              core::RewriteResult::PathFailure);
+    EXPECT_EQ(
+        wizard::rewriteResultOf(runProgram(wizard::rewriteArguments(
+            {"vc", nowhere, nowhere + "\\data\\carcols.dat", "infernus", "infernus,0,12,", {}}))),
+        core::RewriteResult::PathFailure);
     EXPECT_EQ(readBytes(game.colourFile()), kAfter);
 }
 
@@ -105,8 +113,9 @@ TEST_P(ElevatedRefusal, TouchesNothing) {
         writeBytes(folder / "data" / "carcols.dat", kBefore);
     }
     writeBytes(scene.root.path() / "foreign.txt", kBefore);
-    wizard::RepaintRequest request{"vc", scene.folder(), scene.folder() + "\\data\\carcols.dat",
-                                   "infernus", "infernus,0,12,"};
+    wizard::RepaintRequest request{
+        "vc",       scene.folder(),   scene.folder() + "\\data\\carcols.dat",
+        "infernus", "infernus,0,12,", {}};
     GetParam().lay(scene, request);
     const auto before = snapshot(scene.root.path());
     EXPECT_EQ(wizard::rewriteResultOf(runProgram(wizard::rewriteArguments(request))),
@@ -174,10 +183,13 @@ TEST_F(ElevatedRewrite, TheDesktopRunsTheProgramElevatedAndWaitsForIt) {
     ASSERT_NE(welcome, nullptr);
     desktop.setElevatedProgram(test::native(CARPAINT_EXE).wstring());
     // The paths hold blanks and end in a backslash where the quoting is hardest.
-    const wizard::ElevatedRun run = desktop.runElevated(
-        welcome->window(),
-        wizard::rewriteArguments({"vc", game.gameFolder() + "\\", game.colourFileJoined(),
-                                  "infernus", "infernus,0,12,"}));
+    const wizard::ElevatedRun run =
+        desktop.runElevated(welcome->window(), wizard::rewriteArguments({"vc",
+                                                                         game.gameFolder() + "\\",
+                                                                         game.colourFileJoined(),
+                                                                         "infernus",
+                                                                         "infernus,0,12,",
+                                                                         {}}));
     ASSERT_EQ(run.outcome, wizard::ElevatedRun::Outcome::Finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readBytes(game.colourFile()), kAfter);

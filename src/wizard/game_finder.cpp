@@ -164,6 +164,19 @@ std::string inPrefix(const std::string& path, const std::string& prefix) {
     return join(prefix, "dosdevices\\") + letter + ":" + path.substr(2);
 }
 
+// Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
+// from old discs come in capitals.
+bool hasProgramIn(const std::string& folder, std::string_view program) {
+    if (platform::isFile(join(folder, program))) {
+        return true;
+    }
+    const std::vector<std::string> entries = platform::folderEntries(folder);
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return platform::sameIgnoringCase(entry, program) &&
+               platform::isFile(join(folder, platform::joinedFromSystem(entry)));
+    });
+}
+
 class Finder {
   public:
     explicit Finder(files::Game game) : m_signs(signsOf(game)) {}
@@ -302,17 +315,8 @@ class Finder {
         }
     }
 
-    // Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
-    // from old discs come in capitals.
     bool hasProgram(const std::string& folder) const {
-        if (platform::isFile(join(folder, m_signs.program))) {
-            return true;
-        }
-        const std::vector<std::string> entries = platform::folderEntries(folder);
-        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
-            return platform::sameIgnoringCase(entry, m_signs.program) &&
-                   platform::isFile(join(folder, platform::joinedFromSystem(entry)));
-        });
+        return hasProgramIn(folder, m_signs.program);
     }
 
     const GameSigns m_signs;
@@ -365,6 +369,10 @@ GamePlaces GamePlaces::ofThisMachine() {
 
 std::string_view programOf(files::Game game) {
     return signsOf(game).program;
+}
+
+bool holdsProgramOf(const std::string& gameFolder, files::Game game) {
+    return hasProgramIn(gameFolder, signsOf(game).program);
 }
 
 std::vector<std::string> findGameInstalls(files::Game game, const GamePlaces& places) {

@@ -55,6 +55,8 @@ std::vector<std::string> findGameInstalls(files::Game game, const GamePlaces& pl
 
 // The game's program in its folder: gta3.exe or gta-vc.exe.
 std::string_view programOf(files::Game game);
+// The game's program stands in the folder, in whatever case it is spelt.
+bool holdsProgramOf(const std::string& gameFolder, files::Game game);
 
 // The library folders that a steamapps\libraryfolders.vdf lists, in its order,
 // in either of the layouts Steam has written over the years. Anything it cannot

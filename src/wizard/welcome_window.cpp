@@ -326,49 +326,53 @@ void форма_Привет::кнопка_вернуть_как_было_Click(
     core::OriginalFile original;
     // The original is read whole to be checked against its record.
     perform(Work::FindOriginal, [&] { original = core::findOriginal(folder); });
-    switch (original.trust) {
-        case core::OriginalTrust::None:
-            desktop().showMessage(*this, kNoOriginal);
-            return;
-        case core::OriginalTrust::NotTrusted:
-            desktop().showMessage(*this, originalNotTrusted(original.name));
-            return;
-        case core::OriginalTrust::Gone:
-            desktop().showMessage(*this, originalGone(original.name, original.keptAt));
-            return;
-        case core::OriginalTrust::Unreadable:
-            desktop().showMessage(*this, kSomethingWrong);
-            return;
-        case core::OriginalTrust::Trusted:
-            break;
+    if (const std::optional<Message> refused = wayBackRefused(original)) {
+        desktop().showMessage(*this, *refused);
+        return;
     }
     if (desktop().showMessage(*this, restoreAsk(original.keptAt)) != BoxAnswer::Yes) {
         return;
     }
     core::RestoreResult restored = core::RestoreResult::Failure;
     perform(Work::WayBack, [&] { restored = core::restoreOriginal(folder); });
-    switch (restored) {
-        case core::RestoreResult::Restored:
-            desktop().showMessage(*this, kRestored);
-            break;
-        // Changed since it was looked at: never put back.
-        case core::RestoreResult::NotTrusted:
-            desktop().showMessage(*this, originalNotTrusted(original.name));
-            break;
-        case core::RestoreResult::Busy:
-            desktop().showMessage(*this, kAnotherRepaint);
-            break;
-        case core::RestoreResult::LockInTheWay:
-            desktop().showMessage(*this, lockInTheWay(folder));
-            break;
-        case core::RestoreResult::TempInTheWay:
-            desktop().showMessage(*this, tempInTheWay(folder));
-            break;
-        case core::RestoreResult::NoOriginal:
-        case core::RestoreResult::Failure:
-            desktop().showMessage(*this, kSomethingWrong);
+    desktop().showMessage(*this, wayBackResult(restored, original, folder));
+}
+
+std::optional<Message> wayBackRefused(const core::OriginalFile& original) {
+    switch (original.trust) {
+        case core::OriginalTrust::None:
+            return kNoOriginal;
+        case core::OriginalTrust::NotTrusted:
+            return originalNotTrusted(original.name);
+        case core::OriginalTrust::Gone:
+            return originalGone(original.name, original.keptAt);
+        case core::OriginalTrust::Unreadable:
+            return kSomethingWrong;
+        case core::OriginalTrust::Trusted:
             break;
     }
+    return std::nullopt;
+}
+
+Message wayBackResult(core::RestoreResult result, const core::OriginalFile& original,
+                      const std::string& folder) {
+    switch (result) {
+        case core::RestoreResult::Restored:
+            return kRestored;
+        // Changed since it was looked at: never put back.
+        case core::RestoreResult::NotTrusted:
+            return originalNotTrusted(original.name);
+        case core::RestoreResult::Busy:
+            return kAnotherRepaint;
+        case core::RestoreResult::LockInTheWay:
+            return lockInTheWay(folder);
+        case core::RestoreResult::TempInTheWay:
+            return tempInTheWay(folder);
+        case core::RestoreResult::NoOriginal:
+        case core::RestoreResult::Failure:
+            break;
+    }
+    return kSomethingWrong;
 }
 
 }  // namespace wizard

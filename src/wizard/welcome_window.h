@@ -2,11 +2,13 @@
 
 #include "game_file.h"
 #include "game_finder.h"
+#include "original_colour_file.h"
 #include "program_places.h"
 #include "vehicle_source.h"
 #include "window.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace wizard {
@@ -14,6 +16,13 @@ namespace wizard {
 inline constexpr char kNoGameFolder[] = "ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН";
 
 extern const WindowTable kWelcomeWindow;
+
+// The way back's box where what stands for the original is not put back: no
+// original, one gone, changed or unreadable. Nothing for a trusted one.
+std::optional<Message> wayBackRefused(const core::OriginalFile& original);
+// The way back's box once it has run for the folder that holds the colour file.
+Message wayBackResult(core::RestoreResult result, const core::OriginalFile& original,
+                      const std::string& folder);
 
 // The welcome window: which game, where its folder is, and the hand-over to the
 // paint shop.

@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "platform.h"
 #include "program_folder.h"
 #include "program_places.h"
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,21 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs(kVersionLine, stdout);
         return 0;
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        // In the locale's code page, as file names are.
+        arguments.push_back(platform::decodeText(argv[i]));
+    }
+    if (wizard::isScriptCommand(arguments)) {
+        const auto to = [](std::FILE* stream) {
+            return [stream](std::string_view text) {
+                std::fwrite(text.data(), 1, text.size(), stream);
+            };
+        };
+        return wizard::runScriptCommand(
+            arguments, files::ProgramPlaces::ofThisProgram().dataFolder(),
+            wizard::GamePlaces::ofThisMachine(), {to(stdout), to(stderr)});
     }
     QApplication app(argc, argv);
 

@@ -1,3 +1,5 @@
+#include "command_console.h"
+#include "command_line.h"
 #include "elevated_rewrite.h"
 #include "program_places.h"
 #include "text.h"
@@ -26,6 +28,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return *wizard::runCommandLine(arguments,
                                        files::ProgramPlaces::ofThisProgram().dataFolder(),
                                        wizard::GamePlaces::ofThisMachine());
+    }
+    // carpaint show|repaint|restore ...: a command of a script, without a
+    // window, in the console it was started from.
+    if (wizard::isScriptCommand(arguments)) {
+        const ui::win32::CommandConsole console;
+        return wizard::runScriptCommand(arguments,
+                                        files::ProgramPlaces::ofThisProgram().dataFolder(),
+                                        wizard::GamePlaces::ofThisMachine(), console.output());
     }
 
     // Version 6 of the common controls, which the manifest asks for, draws the

@@ -1,0 +1,307 @@
+// The commands for scripts as a script sees them: the exit code, what comes
+// out on each stream, and the colour file after. Every refusal is one line and
+// leaves every file of the game folder as it was.
+#include "command_line.h"
+#include "colour_file_replacement.h"
+#include "colour_file_rewriter.h"
+#include "platform.h"
+#include "wizard_test.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace test;
+
+namespace {
+
+// A palette of four, the last a line the game cannot read.
+constexpr char kColours[] =
+    "# carcols.dat\r\n"
+    "col\r\n"
+    "0,0,0\t# black\r\n"
+    "245,245,245\r\n"
+    "171,0,0\r\n"
+    "what\r\n"
+    "end\r\n"
+    "car\r\n"
+    "infernus, 1,2\r\n"
+    "cheetah, 1,1,\t2,2\r\n"
+    "end\r\n";
+
+std::string colourFileWith(const std::string& infernusLine) {
+    std::string bytes = kColours;
+    const std::string old = "infernus, 1,2";
+    return bytes.replace(bytes.find(old), old.size(), infernusLine);
+}
+
+// <root>/game: Vice City's program and its colour file.
+struct Scene {
+    TempFolder root;
+    fs::path game = root.path() / "game";
+    fs::path colourFile = game / "data" / "carcols.dat";
+    std::string folder() const { return utf8(game); }
+    Scene() {
+        fs::create_directories(game / "data");
+        writeBytes(game / "gta-vc.exe", "MZ");
+        writeBytes(colourFile, kColours);
+    }
+};
+
+// Runs a command as both programs do, the game folder's place taken by "GAME".
+struct Ran {
+    int code = -1;
+    std::string out = {};
+    std::string error = {};
+};
+
+Ran run(std::vector<std::string> arguments, const Scene& scene, const std::string& programFolder,
+        const wizard::GamePlaces& places) {
+    for (std::string& argument : arguments) {
+        if (argument.starts_with("GAME")) {
+            argument = scene.folder() + argument.substr(4);
+        }
+    }
+    Ran result;
+    const wizard::CommandOutput output{
+        [&](std::string_view text) { result.out += text; },
+        [&](std::string_view text) { result.error += text; },
+    };
+    result.code = wizard::runScriptCommand(arguments, programFolder, places, output);
+    return result;
+}
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    // The standard output whole, and a piece of the one line of the error
+    // output; none for none.
+    std::string out = {};
+    std::string error = {};
+    // The colour file after; nothing when no file of the folder changes.
+    std::optional<std::string> after = std::nullopt;
+    // What the case lays in the folder first.
+    void (*lay)(Scene& scene) = nullptr;
+    // Another repaint holds the folder's lock meanwhile.
+    bool busy = false;
+    // The standard output is the usage.
+    bool usage = false;
+};
+
+constexpr char kBadColour[] =
+    "не годится: нужен номер цвета палитры от 0 до 255 или свой цвет вида #RRGGBB. Я ничего "
+    "не менял.";
+constexpr char kBadPair[] = "не годится: нужно два цвета через запятую, например 0,12.";
+constexpr char kUsageStart[] = "Как звать меня из скриптов:\n";
+
+void repaintedBefore(Scene& scene) {
+    ASSERT_EQ(core::RewriteColourFile(utf8(scene.colourFile), scene.folder(), "infernus",
+                                      "infernus,0,0,", core::Original::Keep),
+              core::RewriteResult::Success);
+}
+
+}  // namespace
+
+class ScriptCommand : public WizardTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ScriptCommand, AnswersAsAScriptExpects) {
+    const CommandCase& c = GetParam();
+    Scene scene;
+    if (c.lay != nullptr) {
+        c.lay(scene);
+    }
+    const auto before = snapshot(scene.root.path());
+    std::optional<platform::FolderLock> held;
+    if (c.busy) {
+        platform::FolderLock::Result taken = platform::FolderLock::Result::Failed;
+        held = platform::FolderLock::take(core::colourFileLockPath(scene.folder()),
+                                          std::chrono::milliseconds(0), taken);
+        ASSERT_EQ(taken, platform::FolderLock::Result::Locked);
+    }
+
+    const Ran result = run(c.arguments, scene, programFolder(), places);
+    held.reset();
+
+    EXPECT_EQ(result.code, c.code);
+    if (c.usage) {
+        EXPECT_TRUE(result.out.starts_with(kUsageStart)) << result.out;
+    } else {
+        EXPECT_EQ(result.out, c.out);
+    }
+    if (c.code == wizard::kBadCommandLine) {
+        EXPECT_TRUE(result.error.starts_with(kUsageStart)) << result.error;
+    } else if (c.error.empty()) {
+        EXPECT_EQ(result.error, "");
+    } else {
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.find('\n'), result.error.size() - 1) << result.error;
+    }
+    if (!c.after) {
+        EXPECT_EQ(snapshot(scene.root.path()), before);
+        return;
+    }
+    EXPECT_EQ(printable(readBytes(scene.colourFile)), printable(*c.after));
+}
+
+std::vector<CommandCase> commandCases() {
+    return {
+        // What a script reads.
+        {.name = "ShowsThePalette",
+         .arguments = {"show", "GAME"},
+         .code = wizard::kCommandDone,
+         .out = "0 #000000\n1 #F5F5F5\n2 #AB0000\n3 -\n"},
+        {.name = "ShowsTheVehiclesPairs",
+         .arguments = {"show", "GAME", "cheetah"},
+         .code = wizard::kCommandDone,
+         .out = "1,1\n2,2\n"},
+        {.name = "ShowsAVehicleNamedInCapitals",
+         .arguments = {"show", "GAME", "CHEETAH"},
+         .code = wizard::kCommandDone,
+         .out = "1,1\n2,2\n"},
+        {.name = "ShowsNoVehicleOfNoList",
+         .arguments = {"show", "GAME", "nosuchcar"},
+         .code = wizard::kCommandRefused,
+         .error = "В списке транспорта Carlist_VC.cfg нет \"nosuchcar\""},
+        {.name = "ShowsNoVehicleWithoutItsLine",
+         .arguments = {"show", "GAME", "banshee"},
+         .code = wizard::kCommandRefused,
+         .error = "В этом carcols.dat нет строчки для \"banshee\""},
+        {.name = "HelpsOnTheStandardOutput",
+         .arguments = {"--help"},
+         .code = wizard::kCommandDone,
+         .usage = true},
+        // A repaint.
+        {.name = "RepaintsWithPaletteNumbers",
+         .arguments = {"repaint", "GAME", "infernus", "0,2", "1,1"},
+         .code = wizard::kCommandDone,
+         .after = colourFileWith("infernus,0,2,1,1,")},
+        {.name = "RepaintsWithTheListsSpelling",
+         .arguments = {"repaint", "GAME", "Infernus", "003,2"},
+         .code = wizard::kCommandDone,
+         .after = colourFileWith("infernus,3,2,")},
+        {.name = "RepaintsEightPairs",
+         .arguments = {"repaint", "GAME", "infernus", "0,1", "1,2", "2,3", "3,0", "0,0", "1,1",
+                       "2,2", "3,3"},
+         .code = wizard::kCommandDone,
+         .after = colourFileWith("infernus,0,1,1,2,2,3,3,0,0,0,1,1,2,2,3,3,")},
+        // What it refuses, each with its reason.
+        {.name = "AColourOfFiveDigits",
+         .arguments = {"repaint", "GAME", "infernus", "#12345,1"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Цвет \"#12345\" в паре \"#12345,1\" ") + kBadColour},
+        {.name = "AColourOfNoHexDigits",
+         .arguments = {"repaint", "GAME", "infernus", "1,#GGGGGG"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Цвет \"#GGGGGG\" в паре \"1,#GGGGGG\" ") + kBadColour},
+        {.name = "ANumberBeyondTheGamesTable",
+         .arguments = {"repaint", "GAME", "infernus", "256,1"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Цвет \"256\" в паре \"256,1\" ") + kBadColour},
+        {.name = "ANegativeNumber",
+         .arguments = {"repaint", "GAME", "infernus", "-1,1"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Цвет \"-1\" в паре \"-1,1\" ") + kBadColour},
+        {.name = "APairOfOneColour",
+         .arguments = {"repaint", "GAME", "infernus", "1,"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Пара цветов \"1,\" ") + kBadPair},
+        {.name = "APairOfThreeColours",
+         .arguments = {"repaint", "GAME", "infernus", "1,2,3"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Пара цветов \"1,2,3\" ") + kBadPair},
+        {.name = "APairWithoutAComma",
+         .arguments = {"repaint", "GAME", "infernus", "12"},
+         .code = wizard::kCommandRefused,
+         .error = std::string("Пара цветов \"12\" ") + kBadPair},
+        {.name = "NinePairs",
+         .arguments = {"repaint", "GAME", "infernus", "0,1", "1,2", "2,3", "3,0", "0,0", "1,1",
+                       "2,2", "3,3", "0,1"},
+         .code = wizard::kCommandRefused,
+         .error = "Игра берёт только первые восемь вариантов раскраски, так что девятый и все "
+                  "следующие в игре не появятся."},
+        {.name = "ANumberBeyondTheFilesPalette",
+         .arguments = {"repaint", "GAME", "infernus", "1,4"},
+         .code = wizard::kCommandRefused,
+         .error = "В палитре carcols.dat нет цвета номер 4: в ней цвета от 0 до 3."},
+        {.name = "AVehicleOfNoList",
+         .arguments = {"repaint", "GAME", "nosuchcar", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В списке транспорта Carlist_VC.cfg нет \"nosuchcar\""},
+        {.name = "AVehicleOfTheOtherGame",
+         .arguments = {"repaint", "GAME", "bellyup", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В списке транспорта Carlist_VC.cfg нет \"bellyup\""},
+        {.name = "AVehicleWithoutItsLine",
+         .arguments = {"repaint", "GAME", "banshee", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В этом carcols.dat нет строчки для \"banshee\""},
+        {.name = "ASecondRepaintAtOnce",
+         .arguments = {"repaint", "GAME", "infernus", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "Сейчас в этой папке игры уже идёт другая покраска",
+         .busy = true},
+        // Folders that are no game's.
+        {.name = "NoSuchFolder",
+         .arguments = {"show", "GAME\\nowhere"},
+         .code = wizard::kCommandRefused,
+         .error = "Путь к GTA указан неправильно: папки"},
+        {.name = "AFolderOfNeitherGame",
+         .arguments = {"repaint", "GAME", "infernus", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "нет ни gta3.exe, ни gta-vc.exe, так что я не знаю, GTA 3 это или Vice City.",
+         .lay = [](Scene& scene) { fs::remove(scene.game / "gta-vc.exe"); }},
+        {.name = "AFolderOfBothGames",
+         .arguments = {"show", "GAME"},
+         .code = wizard::kCommandRefused,
+         .error = "лежат и gta3.exe, и gta-vc.exe",
+         .lay = [](Scene& scene) { writeBytes(scene.game / "GTA3.EXE", "MZ"); }},
+        {.name = "GtaThreeByItsProgram",
+         .arguments = {"repaint", "GAME", "bellyup", "1,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В этом carcols.dat нет строчки для \"bellyup\"",
+         .lay =
+             [](Scene& scene) { fs::rename(scene.game / "gta-vc.exe", scene.game / "gta3.exe"); }},
+        {.name = "NoColourFile",
+         .arguments = {"show", "GAME", "infernus"},
+         .code = wizard::kCommandRefused,
+         .error = "нет data\\carcols.dat",
+         .lay = [](Scene& scene) { fs::remove(scene.colourFile); }},
+        // The way back.
+        {.name = "RestoresTheWholeOriginal",
+         .arguments = {"restore", "GAME"},
+         .code = wizard::kCommandDone,
+         .after = kColours,
+         .lay = repaintedBefore},
+        {.name = "RestoresNothingWithoutAnOriginal",
+         .arguments = {"restore", "GAME"},
+         .code = wizard::kCommandRefused,
+         .error = "В папке data этой игры нет carcols_original.dat"},
+        {.name = "RestoresNoVehicleWithoutAnOriginal",
+         .arguments = {"restore", "GAME", "infernus"},
+         .code = wizard::kCommandRefused,
+         .error = "В папке data этой игры нет carcols_original.dat"},
+        {.name = "RestoresNothingWhileAnotherRepaintRuns",
+         .arguments = {"restore", "GAME"},
+         .code = wizard::kCommandRefused,
+         .error = "Сейчас в этой папке игры уже идёт другая покраска",
+         .lay = repaintedBefore,
+         .busy = true},
+        // Command lines that are no command: the usage.
+        {.name = "ARepaintWithoutPairs",
+         .arguments = {"repaint", "GAME", "infernus"},
+         .code = wizard::kBadCommandLine},
+        {.name = "AShowWithoutAFolder", .arguments = {"show"}, .code = wizard::kBadCommandLine},
+        {.name = "AShowOfTooMuch",
+         .arguments = {"show", "GAME", "infernus", "1,1"},
+         .code = wizard::kBadCommandLine},
+        {.name = "ARestoreOfTwoVehicles",
+         .arguments = {"restore", "GAME", "infernus", "cheetah"},
+         .code = wizard::kBadCommandLine},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCommand, ::testing::ValuesIn(commandCases()),
+                         [](const auto& info) { return std::string(info.param.name); });

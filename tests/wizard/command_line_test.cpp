@@ -305,3 +305,23 @@ std::vector<CommandCase> commandCases() {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCommand, ::testing::ValuesIn(commandCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where Mod Loader hands the game one mod's colour file whole, a script's
+// repaint lands there, as the game reads it, and says so; the data folder's
+// file stays as it was.
+TEST_F(WizardTest, AScriptRepaintsTheModsFileThatTheGameReads) {
+    Scene scene;
+    writeBytes(scene.game / "modloader.asi", "MZ");
+    const fs::path mod = scene.game / "modloader" / "cars" / "data" / "carcols.dat";
+    fs::create_directories(mod.parent_path());
+    writeBytes(mod, kColours);
+
+    const Ran result = run({"repaint", "GAME", "infernus", "0,1"}, scene, programFolder(), places);
+
+    EXPECT_EQ(result.code, wizard::kCommandDone);
+    EXPECT_NE(result.error.find("Mod Loader"), std::string::npos) << result.error;
+    EXPECT_EQ(readBytes(mod), colourFileWith("infernus,0,1,"));
+    EXPECT_EQ(readBytes(mod.parent_path() / "carcols_original.dat"), kColours);
+    EXPECT_EQ(readBytes(scene.colourFile), kColours);
+    EXPECT_FALSE(test::exists(scene.game / "data" / "carcols_original.dat"));
+}

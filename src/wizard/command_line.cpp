@@ -272,10 +272,11 @@ std::string findVehicle(const std::string& typed, const Place& place,
     return {};
 }
 
-std::string noVehicleLine(const std::string& vehicle) {
+// `repainting`: the command would have changed the file.
+std::string noVehicleLine(const std::string& vehicle, bool repainting = true) {
     return "В этом carcols.dat нет строчки для " + inQuotes(vehicle) +
-           ", так что перекрашивать нечего - я ничего не менял. Может, ты указал папку другой "
-           "игры?";
+           (repainting ? ", так что перекрашивать нечего - я ничего не менял." : ".") +
+           " Может, ты указал папку другой игры?";
 }
 
 std::string hexOf(const core::Rgb& rgb) {
@@ -412,7 +413,7 @@ class Command {
         } else {
             const std::vector<core::ColourPair>* pairs = colours->pairsOf(m_vehicle);
             if (pairs == nullptr) {
-                return refuse(noVehicleLine(m_vehicle));
+                return refuse(noVehicleLine(m_vehicle, false));
             }
             for (const core::ColourPair& pair : *pairs) {
                 lines += std::to_string(pair.main) + "," + std::to_string(pair.second) + "\n";

@@ -13,9 +13,9 @@
 #include "vehicle_list.h"
 #include "welcome_window.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,30 +58,14 @@ struct ColourArgument {
     core::Rgb rgb;
 };
 
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char lower = platform::lowerAscii(c);
-    if (lower >= 'a' && lower <= 'f') {
-        return lower - 'a' + 10;
-    }
-    return std::nullopt;
-}
-
 // "0".."255" (at most three digits, so "007" is 7) or "#RRGGBB" in either case.
 std::optional<ColourArgument> colourArgument(std::string_view text) {
-    if (text.size() == 7 && text.front() == '#') {
-        std::array<std::uint8_t, 3> parts{};
-        for (std::size_t part = 0; part < 3; ++part) {
-            const std::optional<int> high = hexDigit(text[1 + 2 * part]);
-            const std::optional<int> low = hexDigit(text[2 + 2 * part]);
-            if (!high || !low) {
-                return std::nullopt;
-            }
-            parts[part] = static_cast<std::uint8_t>(*high * 16 + *low);
+    if (text.starts_with('#')) {
+        const std::optional<core::Rgb> rgb = core::rgbOfHex(text);
+        if (!rgb) {
+            return std::nullopt;
         }
-        return ColourArgument{std::nullopt, {parts[0], parts[1], parts[2]}};
+        return ColourArgument{std::nullopt, *rgb};
     }
     int index = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
@@ -279,16 +263,87 @@ std::string noVehicleLine(const std::string& vehicle, bool repainting = true) {
            " Может, ты указал папку другой игры?";
 }
 
-std::string hexOf(const core::Rgb& rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
+// "a", "a и b", "a, b и c".
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == items.size() ? " и " : ", ") + items[at];
+    }
     return text;
+}
+
+// The numbers of the colours that the palette holds more than once, as the
+// paint shop names them when it is full: "3 и 17; 5, 9 и 200".
+std::string repeatedNumbers(const core::Palette& palette) {
+    std::string named;
+    for (const std::vector<int>& group : core::repeatedColours(palette)) {
+        std::vector<std::string> numbers;
+        for (const int index : group) {
+            numbers.push_back(std::to_string(index));
+        }
+        named += (named.empty() ? "" : "; ") + joined(numbers);
+    }
+    return named;
+}
+
+std::string paletteFull(const core::Palette& palette, const core::NewColours& added) {
+    std::vector<std::string> colours;
+    for (const core::Rgb& rgb : added.colours) {
+        colours.push_back(core::hexOf(rgb));
+    }
+    const std::string repeated = repeatedNumbers(palette);
+    return "В палитре carcols.dat занято уже " + std::to_string(palette.size()) +
+           " из 256 цветов, что берёт игра, так что " +
+           (colours.size() == 1 ? "свой цвет " : "свои цвета ") + joined(colours) +
+           (colours.size() == 1 ? " туда не влезет" : " туда не влезут") +
+           " - я ничего не менял. " +
+           (repeated.empty() ? std::string("Повторов в ней нет.")
+                             : "Одинаковые цвета стоят в ней под номерами " + repeated + ".");
+}
+
+constexpr char kNoPaletteSection[] =
+    "В этом carcols.dat нет раздела col с палитрой перед разделом car, так что свой цвет "
+    "добавить некуда - я ничего не менял.";
+constexpr char kPaletteAfterCars[] =
+    "В этом carcols.dat раздел col с палитрой стоит после раздела car, а свои цвета я добавляю "
+    "только в палитру перед ним, так что я ничего не менял.";
+constexpr char kPaletteChanged[] =
+    "Пока я собирался добавить свои цвета, палитру carcols.dat кто-то изменил, и номера у них "
+    "вышли бы не те, так что я ничего не менял. Повтори команду!";
+
+// Why the colours of its own cannot be added to the palette as it was read;
+// empty when they can.
+std::string noRoomFor(const core::NewColours& added, const core::GameColours& colours) {
+    switch (colours.room) {
+        case core::PaletteRoom::Room:
+            break;
+        case core::PaletteRoom::Full:
+            return paletteFull(colours.palette, added);
+        case core::PaletteRoom::NoSection:
+            return kNoPaletteSection;
+        case core::PaletteRoom::AfterCars:
+            return kPaletteAfterCars;
+    }
+    if (colours.palette.size() + added.colours.size() > core::Palette::kMaxColours) {
+        return paletteFull(colours.palette, added);
+    }
+    return {};
 }
 
 // What a repaint's result says when it is no success.
 std::string rewriteRefusal(core::RewriteResult result, const Place& place,
-                           const std::string& vehicle) {
+                           const std::string& vehicle, const core::NewColours& added,
+                           const core::Palette* palette) {
     switch (result) {
+        case core::RewriteResult::PaletteFull:
+            if (palette != nullptr) {
+                return paletteFull(*palette, added);
+            }
+            break;
+        case core::RewriteResult::NoPaletteSection:
+            return kNoPaletteSection;
+        case core::RewriteResult::PaletteChanged:
+            return kPaletteChanged;
         case core::RewriteResult::Success:
             return {};
         case core::RewriteResult::PathFailure:
@@ -408,7 +463,7 @@ class Command {
         if (m_vehicle.empty()) {
             for (int index = 0; index < static_cast<int>(colours->palette.size()); ++index) {
                 const std::optional<core::Rgb> rgb = colours->palette.colour(index);
-                lines += std::to_string(index) + " " + (rgb ? hexOf(*rgb) : "-") + "\n";
+                lines += std::to_string(index) + " " + (rgb ? core::hexOf(*rgb) : "-") + "\n";
             }
         } else {
             const std::vector<core::ColourPair>* pairs = colours->pairsOf(m_vehicle);
@@ -432,37 +487,64 @@ class Command {
         if (std::string refused = findAll(true); !refused.empty()) {
             return refuse(refused);
         }
-        const std::optional<core::Palette> palette = core::readPalette(m_place.file.colourFile);
-        if (!palette) {
+        const std::optional<core::GameColours> colours =
+            core::readGameColours(m_place.file.colourFile, {m_vehicle});
+        if (!colours) {
             return refuse("Не получается прочитать " + inQuotes(m_place.file.colourFile) +
                           ", так что я ничего не менял.");
         }
+        const core::Palette& palette = colours->palette;
+        core::NewColours added{static_cast<int>(palette.size()), {}};
         std::string line = m_vehicle + ",";
         for (const PairArgument& pair : pairs) {
             for (const ColourArgument& colour : pair) {
-                if (!colour.index) {
-                    return refuse("Свой цвет " + hexOf(colour.rgb) +
-                                  " в палитру я пока не добавляю, так что я ничего не менял.");
-                }
-                if (*colour.index >= static_cast<int>(palette->size())) {
+                if (colour.index && *colour.index >= static_cast<int>(palette.size())) {
                     return refuse("В палитре carcols.dat нет цвета номер " +
                                   std::to_string(*colour.index) + ": в ней " +
-                                  (palette->empty()
+                                  (palette.empty()
                                        ? std::string("ни одного цвета")
-                                       : "цвета от 0 до " + std::to_string(palette->size() - 1)) +
+                                       : "цвета от 0 до " + std::to_string(palette.size() - 1)) +
                                   ". Я ничего не менял.");
                 }
-                line += std::to_string(*colour.index) + ",";
+                const int index =
+                    colour.index ? *colour.index : numberOf(colour.rgb, palette, added);
+                line += std::to_string(index) + ",";
             }
         }
-        return write(line);
+        if (!added.empty()) {
+            if (std::string refused = noRoomFor(added, *colours); !refused.empty()) {
+                return refuse(refused);
+            }
+        }
+        return write(line, added, &colours->palette);
+    }
+
+    // The number of a colour of its own: the first of the palette's that is
+    // exactly it, or one of those added, each once, in the order named.
+    static int numberOf(const core::Rgb& rgb, const core::Palette& palette,
+                        core::NewColours& added) {
+        if (const std::optional<int> index = palette.indexOf(rgb)) {
+            return *index;
+        }
+        const auto found = std::find(added.colours.begin(), added.colours.end(), rgb);
+        if (found == added.colours.end()) {
+            added.colours.push_back(rgb);
+            return added.firstIndex + static_cast<int>(added.colours.size()) - 1;
+        }
+        return added.firstIndex + static_cast<int>(found - added.colours.begin());
     }
 
     // The vehicle's line through the one check of every repaint from outside
     // the paint shop, the original kept first.
-    int write(const std::string& line) {
-        const RepaintRequest request{std::string(gameWord(m_place.game)), m_place.folder,
-                                     m_place.file.colourFile, m_vehicle, line};
+    // `added` are numbered after `palette`, the palette as it was read.
+    int write(const std::string& line, const core::NewColours& added = {},
+              const core::Palette* palette = nullptr) {
+        const RepaintRequest request{std::string(gameWord(m_place.game)),
+                                     m_place.folder,
+                                     m_place.file.colourFile,
+                                     m_vehicle,
+                                     line,
+                                     added};
         core::KeptOriginal kept;
         const core::RewriteResult result =
             repaintChecked(request, m_vehicleListFolder, m_places, &kept);
@@ -478,7 +560,7 @@ class Command {
             m_place.notes.push_back(originalLost(kept.name, kept.keptAt).prompt);
         }
         if (result != core::RewriteResult::Success) {
-            return refuse(rewriteRefusal(result, m_place, m_vehicle));
+            return refuse(rewriteRefusal(result, m_place, m_vehicle, added, palette));
         }
         return done();
     }
@@ -493,15 +575,46 @@ class Command {
             return refuse(refused->prompt);
         }
         if (!m_vehicle.empty()) {
-            return refuse(
-                "Вернуть родные цвета одному транспорту я пока не умею, так что я "
-                "ничего не менял.");
+            return restoreVehicle(original);
         }
         const core::RestoreResult restored = core::restoreOriginal(folder);
         if (restored != core::RestoreResult::Restored) {
             return refuse(wayBackResult(restored, original, folder).prompt);
         }
         return done();
+    }
+
+    // The vehicle's pairs as the kept original gives them, written as a
+    // repaint of its line alone: every other vehicle keeps its colours.
+    int restoreVehicle(const core::OriginalFile& original) {
+        const core::OriginalPairs pairs = core::readOriginalPairs(m_place.file.folder, m_vehicle);
+        switch (pairs.status) {
+            case core::OriginalPairs::Status::Found:
+                break;
+            // Changed since it was looked at: never read from.
+            case core::OriginalPairs::Status::NotTrusted:
+                return refuse(
+                    wayBackResult(core::RestoreResult::NotTrusted, original, m_place.file.folder)
+                        .prompt);
+            case core::OriginalPairs::Status::NoOriginal:
+            case core::OriginalPairs::Status::Gone:
+            case core::OriginalPairs::Status::Unreadable:
+                return refuse(kSomethingWrong.prompt);
+            case core::OriginalPairs::Status::NoVehicleLine:
+                return refuse("В оригинале carcols.dat (" + original.name +
+                              " в папке data) нет строчки для " + inQuotes(m_vehicle) +
+                              ", так что возвращать нечего - я ничего не менял.");
+        }
+        if (pairs.pairs.empty()) {
+            return refuse("В оригинале carcols.dat у " + inQuotes(m_vehicle) +
+                          " нет ни одной пары цветов, а без них строчку я не запишу, так что я "
+                          "ничего не менял.");
+        }
+        std::string line = m_vehicle + ",";
+        for (const core::ColourPair& pair : pairs.pairs) {
+            line += std::to_string(pair.main) + "," + std::to_string(pair.second) + ",";
+        }
+        return write(line);
     }
 
     const std::vector<std::string>& m_arguments;

@@ -53,13 +53,24 @@ expect_file("the repainted file" "${repainted}")
 carpaint(0 show ${at} infernus)
 expect("the pairs" "${out}" "1,0\n")
 
+# A colour of its own joins the palette; one vehicle's way back is its line alone.
+carpaint(0 repaint ${at} infernus "#102030,1")
+carpaint(0 show ${at})
+expect("the palette with a colour of its own" "${out}" "0 #000000\n1 #F5F5F5\n2 #102030\n")
+carpaint(0 show ${at} infernus)
+expect("the pairs with a colour of its own" "${out}" "2,1\n")
+carpaint(0 restore ${at} infernus)
+string(REPLACE "245,245,245\r\n" "245,245,245\r\n16,32,48\r\n" added "${colours}")
+string(REPLACE "infernus, 1,1" "infernus,1,1," restored "${added}")
+expect_file("one vehicle restored" "${restored}")
+
 # A refusal: one line, nothing written.
 carpaint(1 repaint ${at} infernus 1,256)
 expect("a refusal's output" "${out}" "")
 if(NOT error MATCHES "^Цвет \"256\" в паре \"1,256\" не годится[^\n]*\n$")
   message(FATAL_ERROR "a refusal's line: [${error}]")
 endif()
-expect_file("the file after a refusal" "${repainted}")
+expect_file("the file after a refusal" "${restored}")
 
 # The usage: on the error output for a bad command line, on the standard one for --help.
 carpaint(2 show)

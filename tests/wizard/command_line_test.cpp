@@ -37,6 +37,13 @@ std::string colourFileWith(const std::string& infernusLine) {
     return bytes.replace(bytes.find(old), old.size(), infernusLine);
 }
 
+// The colour file with `palette` lines added at the end of its col section.
+std::string withNewColours(const std::string& palette, const std::string& infernusLine) {
+    std::string bytes = colourFileWith(infernusLine);
+    const std::string last = "what\r\n";
+    return bytes.insert(bytes.find(last) + last.size(), palette);
+}
+
 // <root>/game: Vice City's program and its colour file.
 struct Scene {
     TempFolder root;
@@ -96,6 +103,15 @@ constexpr char kBadColour[] =
     "не менял.";
 constexpr char kBadPair[] = "не годится: нужно два цвета через запятую, например 0,12.";
 constexpr char kUsageStart[] = "Как звать меня из скриптов:\n";
+
+// The palette `colours` long, every colour a line of its own: 0,0,0 and on.
+std::string paletteOf(int colours, const std::string& vehicles = "infernus, 1,2\r\n") {
+    std::string bytes = "col\r\n";
+    for (int index = 0; index < colours; ++index) {
+        bytes += std::to_string(index) + ",0,0\r\n";
+    }
+    return bytes + "end\r\ncar\r\n" + vehicles + "end\r\n";
+}
 
 void repaintedBefore(Scene& scene) {
     ASSERT_EQ(core::RewriteColourFile(utf8(scene.colourFile), scene.folder(), "infernus",
@@ -187,6 +203,25 @@ std::vector<CommandCase> commandCases() {
                        "2,2", "3,3"},
          .code = wizard::kCommandDone,
          .after = colourFileWith("infernus,0,1,1,2,2,3,3,0,0,0,1,1,2,2,3,3,")},
+        // Colours of its own.
+        {.name = "TakesTheNumberOfAColourThePaletteHolds",
+         .arguments = {"repaint", "GAME", "infernus", "#ab0000,#F5F5F5"},
+         .code = wizard::kCommandDone,
+         .after = colourFileWith("infernus,2,1,")},
+        {.name = "AddsAColourOfItsOwnToThePalette",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,1"},
+         .code = wizard::kCommandDone,
+         .after = withNewColours("16,32,48\r\n", "infernus,4,1,")},
+        {.name = "AddsEachNewColourOnceInTheOrderNamed",
+         .arguments = {"repaint", "GAME", "infernus", "#111111,#222222", "#222222,#111111",
+                       "#333333,0"},
+         .code = wizard::kCommandDone,
+         .after = withNewColours("17,17,17\r\n34,34,34\r\n51,51,51\r\n", "infernus,4,5,5,4,6,0,")},
+        {.name = "TakesANumberOfAFullPalette",
+         .arguments = {"repaint", "GAME", "infernus", "255,#000000"},
+         .code = wizard::kCommandDone,
+         .after = paletteOf(256, "infernus,255,0,\r\n"),
+         .lay = [](Scene& scene) { writeBytes(scene.colourFile, paletteOf(256)); }},
         // What it refuses, each with its reason.
         {.name = "AColourOfFiveDigits",
          .arguments = {"repaint", "GAME", "infernus", "#12345,1"},
@@ -226,6 +261,40 @@ std::vector<CommandCase> commandCases() {
          .arguments = {"repaint", "GAME", "infernus", "1,4"},
          .code = wizard::kCommandRefused,
          .error = "В палитре carcols.dat нет цвета номер 4: в ней цвета от 0 до 3."},
+        {.name = "AColourOfItsOwnForAFullPalette",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В палитре carcols.dat занято уже 256 из 256 цветов, что берёт игра, так что "
+                  "свой цвет #102030 туда не влезет - я ничего не менял. Одинаковые цвета стоят в "
+                  "ней под номерами 0 и 255.",
+         .lay =
+             [](Scene& scene) {
+                 std::string bytes = paletteOf(256);
+                 const std::string last = "255,0,0\r\n";
+                 writeBytes(scene.colourFile,
+                            bytes.replace(bytes.find(last), last.size(), "0,0,0\r\n"));
+             }},
+        {.name = "MoreColoursOfItsOwnThanThePaletteHasRoomFor",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,#102031"},
+         .code = wizard::kCommandRefused,
+         .error = "занято уже 255 из 256 цветов, что берёт игра, так что свои цвета #102030 и "
+                  "#102031 туда не влезут - я ничего не менял. Повторов в ней нет.",
+         .lay = [](Scene& scene) { writeBytes(scene.colourFile, paletteOf(255)); }},
+        {.name = "AColourOfItsOwnWithoutAPalette",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,#102030"},
+         .code = wizard::kCommandRefused,
+         .error = "нет раздела col с палитрой перед разделом car",
+         .lay =
+             [](Scene& scene) { writeBytes(scene.colourFile, "car\r\ninfernus, 1,2\r\nend\r\n"); }},
+        {.name = "AColourOfItsOwnWithThePaletteAfterTheCars",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,0"},
+         .code = wizard::kCommandRefused,
+         .error = "раздел col с палитрой стоит после раздела car",
+         .lay =
+             [](Scene& scene) {
+                 writeBytes(scene.colourFile,
+                            "car\r\ninfernus, 0,0\r\nend\r\ncol\r\n0,0,0\r\nend\r\n");
+             }},
         {.name = "AVehicleOfNoList",
          .arguments = {"repaint", "GAME", "nosuchcar", "1,1"},
          .code = wizard::kCommandRefused,
@@ -238,6 +307,15 @@ std::vector<CommandCase> commandCases() {
          .arguments = {"repaint", "GAME", "banshee", "1,1"},
          .code = wizard::kCommandRefused,
          .error = "В этом carcols.dat нет строчки для \"banshee\""},
+        {.name = "AColourOfItsOwnForAVehicleWithoutItsLine",
+         .arguments = {"repaint", "GAME", "banshee", "#102030,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В этом carcols.dat нет строчки для \"banshee\""},
+        {.name = "AColourOfItsOwnWhileAnotherRepaintRuns",
+         .arguments = {"repaint", "GAME", "infernus", "#102030,1"},
+         .code = wizard::kCommandRefused,
+         .error = "Сейчас в этой папке игры уже идёт другая покраска",
+         .busy = true},
         {.name = "ASecondRepaintAtOnce",
          .arguments = {"repaint", "GAME", "infernus", "1,1"},
          .code = wizard::kCommandRefused,
@@ -274,6 +352,28 @@ std::vector<CommandCase> commandCases() {
          .arguments = {"restore", "GAME"},
          .code = wizard::kCommandDone,
          .after = kColours,
+         .lay = repaintedBefore},
+        {.name = "RestoresOneVehicleAndLeavesTheOthersRepainted",
+         .arguments = {"restore", "GAME", "INFERNUS"},
+         .code = wizard::kCommandDone,
+         .after =
+             [] {
+                 std::string bytes = colourFileWith("infernus,1,2,");
+                 const std::string cheetah = "cheetah, 1,1,\t2,2";
+                 return bytes.replace(bytes.find(cheetah), cheetah.size(), "cheetah,0,0,");
+             }(),
+         .lay =
+             [](Scene& scene) {
+                 repaintedBefore(scene);
+                 ASSERT_EQ(core::RewriteColourFile(utf8(scene.colourFile), scene.folder(),
+                                                   "cheetah", "cheetah,0,0,", core::Original::Keep),
+                           core::RewriteResult::Success);
+             }},
+        {.name = "RestoresNoVehicleWithoutItsOriginalLine",
+         .arguments = {"restore", "GAME", "banshee"},
+         .code = wizard::kCommandRefused,
+         .error = "В оригинале carcols.dat (carcols_original.dat в папке data) нет строчки для "
+                  "\"banshee\"",
          .lay = repaintedBefore},
         {.name = "RestoresNothingWithoutAnOriginal",
          .arguments = {"restore", "GAME"},

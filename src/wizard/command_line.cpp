@@ -415,8 +415,9 @@ class Command {
     }
 
   private:
+    // Only the reason: a script reads one line. What the notes would say of
+    // the file matters only for a command that went ahead.
     int refuse(const std::string& reason) {
-        tellNotes();
         m_output.error(reason + "\n");
         return kCommandRefused;
     }
@@ -548,12 +549,13 @@ class Command {
         core::KeptOriginal kept;
         const core::RewriteResult result =
             repaintChecked(request, m_vehicleListFolder, m_places, &kept);
+        // Said whatever came of the repaint: the original is kept there from now on.
         if (kept.result == core::KeptOriginal::Result::KeptUnderOwnName) {
-            m_place.notes.push_back(
+            m_output.error(
                 "В папке data на месте carcols_original.dat лежит что-то, что "
                 "я туда не клал, так что я его не трогал. Оригинал "
                 "carcols.dat я сохранил рядом, в файле " +
-                kept.name + ": его и вернёт carpaint restore.");
+                kept.name + ": его и вернёт carpaint restore.\n");
         }
         if (kept.result == core::KeptOriginal::Result::Lost &&
             result == core::RewriteResult::Success) {

@@ -93,16 +93,17 @@ std::string readPairs(const std::vector<std::string>& texts, std::vector<PairArg
             return "Пара цветов " + inQuotes(text) +
                    " не годится: нужно два цвета через запятую, например 0,12. Я ничего не менял.";
         }
+        const std::array<std::string_view, 2> parts{std::string_view(text).substr(0, comma),
+                                                    std::string_view(text).substr(comma + 1)};
         PairArgument pair;
-        for (const std::string_view part :
-             {std::string_view(text).substr(0, comma), std::string_view(text).substr(comma + 1)}) {
-            const std::optional<ColourArgument> colour = colourArgument(part);
+        for (std::size_t at = 0; at < parts.size(); ++at) {
+            const std::optional<ColourArgument> colour = colourArgument(parts[at]);
             if (!colour) {
-                return "Цвет " + inQuotes(part) + " в паре " + inQuotes(text) +
+                return "Цвет " + inQuotes(parts[at]) + " в паре " + inQuotes(text) +
                        " не годится: нужен номер цвета палитры от 0 до 255 или свой цвет вида "
                        "#RRGGBB. Я ничего не менял.";
             }
-            pair[part.data() == text.data() ? 0 : 1] = *colour;
+            pair[at] = *colour;
         }
         pairs.push_back(pair);
     }
@@ -163,11 +164,8 @@ std::string findPlace(const std::string& typed, const GamePlaces& places, Place&
     place.file = findGameFile(folder, place.game, places);
     if (place.file.virtualStoreCopy) {
         place.notes.push_back(
-            "Windows подсовывает игре не carcols.dat из папки игры, а свою "
-            "копию: " +
-            inQuotes(place.file.colourFile) +
-            ". Игра читает именно её, так что я "
-            "работаю с ней.");
+            "Windows подсовывает игре не carcols.dat из папки игры, а свою копию: " +
+            inQuotes(place.file.colourFile) + ". Игра читает именно её, так что я работаю с ней.");
     }
     return {};
 }
@@ -183,8 +181,7 @@ void followModLoader(Place& place, const std::string& vehicle) {
     if (const std::optional<GameFile> whole = mods.wholeFileToRepaint()) {
         place.file = *whole;
         place.notes.push_back(
-            "В папке игры стоит Mod Loader, и он даёт игре вместо "
-            "data\\carcols.dat файл мода " +
+            "В папке игры стоит Mod Loader, и он даёт игре вместо data\\carcols.dat файл мода " +
             inQuotes(whole->colourFile) + ", так что я работаю с ним.");
         return;
     }
@@ -196,11 +193,10 @@ void followModLoader(Place& place, const std::string& vehicle) {
     for (const std::string& file : deciding) {
         named += (named.empty() ? "" : ", ") + inQuotes(file);
     }
-    place.notes.push_back("В папке игры стоит Mod Loader, и цвета " + inQuotes(vehicle) +
-                          " в игре задаёт " + (deciding.size() == 1 ? "мод: " : "один из модов: ") +
-                          named +
-                          ". Пока он на месте, перекраска data\\carcols.dat в игре видна "
-                          "не будет.");
+    place.notes.push_back(
+        "В папке игры стоит Mod Loader, и цвета " + inQuotes(vehicle) + " в игре задаёт " +
+        (deciding.size() == 1 ? "мод: " : "один из модов: ") + named +
+        ". Пока он на месте, перекраска data\\carcols.dat в игре видна не будет.");
 }
 
 // Why the colour file cannot be read, in the words of the paint shop's boxes;
@@ -250,7 +246,7 @@ std::string findVehicle(const std::string& typed, const Place& place,
     }
     if (vehicle.empty()) {
         return std::string("В списке транспорта ") + list + " нет " + inQuotes(typed) +
-               ", так что перекрашивать нечего - я ничего не трогал. Может, ты указал папку "
+               " - такого транспорта я не знаю, так что ничего не трогал. Может, ты указал папку "
                "другой игры?";
     }
     return {};
@@ -552,9 +548,8 @@ class Command {
         // Said whatever came of the repaint: the original is kept there from now on.
         if (kept.result == core::KeptOriginal::Result::KeptUnderOwnName) {
             m_output.error(
-                "В папке data на месте carcols_original.dat лежит что-то, что "
-                "я туда не клал, так что я его не трогал. Оригинал "
-                "carcols.dat я сохранил рядом, в файле " +
+                "В папке data на месте carcols_original.dat лежит что-то, что я туда не клал, так "
+                "что я его не трогал. Оригинал carcols.dat я сохранил рядом, в файле " +
                 kept.name + ": его и вернёт carpaint restore.\n");
         }
         if (kept.result == core::KeptOriginal::Result::Lost &&

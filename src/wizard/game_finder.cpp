@@ -164,22 +164,12 @@ std::string inPrefix(const std::string& path, const std::string& prefix) {
     return join(prefix, "dosdevices\\") + letter + ":" + path.substr(2);
 }
 
-// Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
-// from old discs come in capitals.
-bool hasProgramIn(const std::string& folder, std::string_view program) {
-    if (platform::isFile(join(folder, program))) {
-        return true;
-    }
-    const std::vector<std::string> entries = platform::folderEntries(folder);
-    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
-        return platform::sameIgnoringCase(entry, program) &&
-               platform::isFile(join(folder, platform::joinedFromSystem(entry)));
-    });
-}
-
 class Finder {
   public:
     explicit Finder(files::Game game) : m_signs(signsOf(game)) {}
+
+    // The folder holds the game's program, as an install found does.
+    bool holdsProgram(const std::string& folder) const { return hasProgram(folder); }
 
     std::vector<std::string> run(const GamePlaces& places) {
         for (const std::string& folder : places.steamFolders) {
@@ -315,8 +305,17 @@ class Finder {
         }
     }
 
+    // Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
+    // from old discs come in capitals.
     bool hasProgram(const std::string& folder) const {
-        return hasProgramIn(folder, m_signs.program);
+        if (platform::isFile(join(folder, m_signs.program))) {
+            return true;
+        }
+        const std::vector<std::string> entries = platform::folderEntries(folder);
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+            return platform::sameIgnoringCase(entry, m_signs.program) &&
+                   platform::isFile(join(folder, platform::joinedFromSystem(entry)));
+        });
     }
 
     const GameSigns m_signs;
@@ -372,7 +371,7 @@ std::string_view programOf(files::Game game) {
 }
 
 bool holdsProgramOf(const std::string& gameFolder, files::Game game) {
-    return hasProgramIn(gameFolder, signsOf(game).program);
+    return Finder(game).holdsProgram(gameFolder);
 }
 
 std::vector<std::string> findGameInstalls(files::Game game, const GamePlaces& places) {

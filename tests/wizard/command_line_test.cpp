@@ -425,3 +425,39 @@ TEST_F(WizardTest, AScriptRepaintsTheModsFileThatTheGameReads) {
     EXPECT_EQ(readBytes(scene.colourFile), kColours);
     EXPECT_FALSE(test::exists(scene.game / "data" / "carcols_original.dat"));
 }
+
+// Where Windows hands the game the VirtualStore's copy, that copy is the one
+// repainted and shown, with its original kept beside it.
+TEST_F(WizardTest, AScriptRepaintsTheVirtualStoresCopy) {
+    Scene scene;
+    const fs::path store = scene.root.path() / "VirtualStore";
+    const std::string canonical = platform::canonicalFolder(scene.folder()).value_or("");
+    const fs::path copy = store / fs::path(canonical).relative_path() / "data" / "carcols.dat";
+    fs::create_directories(copy.parent_path());
+    writeBytes(copy, kColours);
+    places.virtualStore = utf8(store);
+    places.virtualizedFolders = {utf8(scene.root.path())};
+
+    const Ran repainted =
+        run({"repaint", "GAME", "infernus", "0,1"}, scene, programFolder(), places);
+    const Ran shown = run({"show", "GAME", "infernus"}, scene, programFolder(), places);
+
+    EXPECT_EQ(repainted.code, wizard::kCommandDone);
+    EXPECT_NE(repainted.error.find("VirtualStore"), std::string::npos) << repainted.error;
+    EXPECT_EQ(readBytes(copy), colourFileWith("infernus,0,1,"));
+    EXPECT_EQ(readBytes(copy.parent_path() / "carcols_original.dat"), kColours);
+    EXPECT_EQ(readBytes(scene.colourFile), kColours);
+    EXPECT_EQ(shown.out, "0,1\n");
+}
+
+// A script names the folder from where it runs.
+TEST_F(WizardTest, AScriptsRelativeFolderIsTakenFromWhereItRuns) {
+    Scene scene;
+    const fs::path before = fs::current_path();
+    fs::current_path(scene.root.path());
+    const Ran result = run({"repaint", "game", "infernus", "0,1"}, scene, programFolder(), places);
+    fs::current_path(before);
+
+    EXPECT_EQ(result.code, wizard::kCommandDone) << result.error;
+    EXPECT_EQ(readBytes(scene.colourFile), colourFileWith("infernus,0,1,"));
+}

@@ -63,6 +63,25 @@ bool matchesWordInAnyCase(std::string_view text, std::string_view lowercaseWord)
     return i == text.size();
 }
 
+std::string optionWord(bool selected) {
+    return selected ? "True" : "False";
+}
+
+// The first line of a settings file, unchanged.
+std::optional<std::string> readFirstLine(const std::string& path) {
+    platform::File file = platform::File::openToRead(path, kSettingsSizeCap);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    core::FileSource source(file);
+    core::LineReader reader(source, kChunk);
+    std::string line;
+    if (reader.readTextLine(line) != core::LineReader::Status::Piece) {
+        return std::nullopt;
+    }
+    return line;
+}
+
 }  // namespace
 
 GameChoiceLines readGameChoiceLines(const std::string& programFolder) {
@@ -115,23 +134,21 @@ GameChoice restoreGameChoice(const GameChoiceLines& lines, GameChoice asCreated)
 }
 
 bool writeGameChoice(const std::string& programFolder, GameChoice choice) {
-    const auto word = [](bool selected) { return std::string(selected ? "True" : "False"); };
     return writeTextLines(programFile(programFolder, kGameChoiceFile),
-                          {word(choice.viceCity), word(choice.gta3)});
+                          {optionWord(choice.viceCity), optionWord(choice.gta3)});
+}
+
+std::optional<bool> readSanAndreasChoice(const std::string& programFolder) {
+    return optionStateOf(readFirstLine(programFile(programFolder, kSanAndreasChoiceFile)));
+}
+
+bool writeSanAndreasChoice(const std::string& programFolder, bool selected) {
+    return writeTextLines(programFile(programFolder, kSanAndreasChoiceFile),
+                          {optionWord(selected)});
 }
 
 std::optional<std::string> readGameFolder(const std::string& gameFolderFile) {
-    platform::File file = platform::File::openToRead(gameFolderFile, kSettingsSizeCap);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    core::FileSource source(file);
-    core::LineReader reader(source, kChunk);
-    std::string line;
-    if (reader.readTextLine(line) != core::LineReader::Status::Piece) {
-        return std::nullopt;
-    }
-    return line;
+    return readFirstLine(gameFolderFile);
 }
 
 bool isUsablePath(std::string_view path) {

@@ -32,6 +32,13 @@ GameChoice restoreGameChoice(const GameChoiceLines& lines, GameChoice asCreated)
 
 bool writeGameChoice(const std::string& programFolder, GameChoice choice);
 
+// San Andreas' option, kept in a file of its own (kSanAndreasChoiceFile, one
+// line) so that the seed's file keeps its two lines: read as the seed's
+// options are read, a missing file being "not selected"; empty for a line of
+// any other text.
+std::optional<bool> readSanAndreasChoice(const std::string& programFolder);
+bool writeSanAndreasChoice(const std::string& programFolder, bool selected);
+
 // A path carpaint takes: no NUL, CR or LF in it. Each would cut the path short
 // somewhere on its way to the system, or be saved and read back as another.
 bool isUsablePath(std::string_view path);

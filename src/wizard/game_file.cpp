@@ -7,6 +7,7 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace wizard {
@@ -95,8 +96,10 @@ GameFile findGameFile(const std::string& gameFolder, files::Game game, const Gam
                      [&](const std::string& each) { return isWithin(folder, each); })) {
         return own;
     }
-    if (uacIsOff(places) ||
-        runsAsAdministrator(folder + "\\" + std::string(programOf(game)), places)) {
+    const std::span<const char* const> programs = programsOf(game);
+    if (uacIsOff(places) || std::any_of(programs.begin(), programs.end(), [&](const char* program) {
+            return runsAsAdministrator(folder + "\\" + program, places);
+        })) {
         return own;
     }
     std::string_view rest = withoutDrive(folder);
@@ -243,7 +246,7 @@ std::vector<std::string> ModLoaderColours::deciding() const {
 }
 
 bool isDefinitiveEdition(const std::string& gameFolder) {
-    for (const char* program : {"LibertyCity.exe", "ViceCity.exe"}) {
+    for (const char* program : {"LibertyCity.exe", "ViceCity.exe", "SanAndreas.exe"}) {
         if (platform::isFile(gameFolder + "\\Gameface\\Binaries\\Win64\\" + program)) {
             return true;
         }

@@ -19,6 +19,8 @@ constexpr std::size_t kLargestSteamFile = std::size_t{1} << 20;
 constexpr const char* kGta3SteamFolders[] = {"Grand Theft Auto 3", "Grand Theft Auto III"};
 constexpr const char* kViceCitySteamFolders[] = {"Grand Theft Auto Vice City",
                                                  "Grand Theft Auto - Vice City"};
+constexpr const char* kSanAndreasSteamFolders[] = {"Grand Theft Auto San Andreas",
+                                                   "GTA San Andreas"};
 // The retail installers' defaults first, then the names people give by hand.
 constexpr const char* kGta3RetailFolders[] = {
     "Rockstar Games\\GTA III", "Rockstar Games\\GTAIII", "Rockstar Games\\GTA3",
@@ -26,19 +28,32 @@ constexpr const char* kGta3RetailFolders[] = {
 constexpr const char* kViceCityRetailFolders[] = {
     "Rockstar Games\\Grand Theft Auto Vice City", "Rockstar Games\\GTA Vice City",
     "Rockstar Games\\Vice City", "Rockstar Games\\Grand Theft Auto - Vice City"};
+constexpr const char* kSanAndreasRetailFolders[] = {"Rockstar Games\\GTA San Andreas",
+                                                    "Rockstar Games\\Grand Theft Auto San Andreas"};
+// Any one of a game's programs marks its install: San Andreas' disc installs
+// gta_sa.exe, its Steam release gta-sa.exe.
+constexpr const char* kGta3Programs[] = {"gta3.exe"};
+constexpr const char* kViceCityPrograms[] = {"gta-vc.exe"};
+constexpr const char* kSanAndreasPrograms[] = {"gta_sa.exe", "gta-sa.exe"};
 
 struct GameSigns {
-    std::string_view program;
+    std::span<const char* const> programs;
     std::string_view steamAppId;
     std::span<const char* const> steamFolders;
     std::span<const char* const> retailFolders;
 };
 
 GameSigns signsOf(files::Game game) {
-    if (game == files::Game::Gta3) {
-        return {"gta3.exe", "12100", kGta3SteamFolders, kGta3RetailFolders};
+    switch (game) {
+        case files::Game::Gta3:
+            return {kGta3Programs, "12100", kGta3SteamFolders, kGta3RetailFolders};
+        case files::Game::ViceCity:
+            break;
+        case files::Game::SanAndreas:
+            return {kSanAndreasPrograms, "12120", kSanAndreasSteamFolders,
+                    kSanAndreasRetailFolders};
     }
-    return {"gta-vc.exe", "12110", kViceCitySteamFolders, kViceCityRetailFolders};
+    return {kViceCityPrograms, "12110", kViceCitySteamFolders, kViceCityRetailFolders};
 }
 
 std::string join(const std::string& folder, std::string_view name) {
@@ -308,12 +323,18 @@ class Finder {
     // Windows never tells "GTA3.EXE" from "gta3.exe"; Linux does, and copies
     // from old discs come in capitals.
     bool hasProgram(const std::string& folder) const {
-        if (platform::isFile(join(folder, m_signs.program))) {
+        const std::span<const char* const> programs = m_signs.programs;
+        if (std::any_of(programs.begin(), programs.end(), [&](const char* program) {
+                return platform::isFile(join(folder, program));
+            })) {
             return true;
         }
         const std::vector<std::string> entries = platform::folderEntries(folder);
         return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
-            return platform::sameIgnoringCase(entry, m_signs.program) &&
+            return std::any_of(programs.begin(), programs.end(),
+                               [&](const char* program) {
+                                   return platform::sameIgnoringCase(entry, program);
+                               }) &&
                    platform::isFile(join(folder, platform::joinedFromSystem(entry)));
         });
     }
@@ -366,8 +387,8 @@ GamePlaces GamePlaces::ofThisMachine() {
     return places;
 }
 
-std::string_view programOf(files::Game game) {
-    return signsOf(game).program;
+std::span<const char* const> programsOf(files::Game game) {
+    return signsOf(game).programs;
 }
 
 bool holdsProgramOf(const std::string& gameFolder, files::Game game) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,9 +54,10 @@ struct GamePlaces {
 // then Proton's. Never fails: whatever cannot be read only gives fewer.
 std::vector<std::string> findGameInstalls(files::Game game, const GamePlaces& places);
 
-// The game's program in its folder: gta3.exe or gta-vc.exe.
-std::string_view programOf(files::Game game);
-// The game's program stands in the folder, in whatever case it is spelt.
+// The game's programs in its folder, any one of which marks an install:
+// gta3.exe, gta-vc.exe, or gta_sa.exe and gta-sa.exe.
+std::span<const char* const> programsOf(files::Game game);
+// One of the game's programs stands in the folder, in whatever case it is spelt.
 bool holdsProgramOf(const std::string& gameFolder, files::Game game);
 
 // The library folders that a steamapps\libraryfolders.vdf lists, in its order,

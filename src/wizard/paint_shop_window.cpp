@@ -142,8 +142,7 @@ const Message kColourFileTooLarge{
 
 // The list stands there but is no list: the wizard cannot go on without one.
 Message vehicleListRefused(files::Game game, files::VehicleListResult why) {
-    const std::string name =
-        game == files::Game::ViceCity ? files::kViceCityVehicleList : files::kGta3VehicleList;
+    const std::string name(files::vehicleListName(game));
     const std::string ending =
         " Положи на его место настоящий список или переустанови прогу, а сейчас мастер "
         "закрывается!";

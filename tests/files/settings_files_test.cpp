@@ -161,3 +161,47 @@ TEST(SettingsWrites, FailQuietlyWhereTheFileCannotBeWritten) {
     EXPECT_EQ(restoreGameChoice(readGameChoiceLines(folder.path()), kAsCreated),
               (GameChoice{false, false}));
 }
+
+// San Andreas' option and folder live in files of their own: writing them
+// leaves the seed's files as they were, and each reads back as written.
+TEST(SanAndreasSettings, KeepFilesOfTheirOwn) {
+    ProgramFolder folder;
+    ASSERT_TRUE(writeGameChoice(folder.path(), {false, false}));
+    EXPECT_EQ(readSanAndreasChoice(folder.path()), false);
+    ASSERT_TRUE(writeSanAndreasChoice(folder.path(), true));
+    ASSERT_TRUE(writeGameFolder(gameFolderFile(folder.path(), Game::SanAndreas), "D:\\GTA SA"));
+    EXPECT_EQ(test::readBytes(folder.file("Version_of_SA.ini")), "True\r\n");
+    EXPECT_EQ(test::readBytes(folder.file("Path_to_SA.ini")), "D:\\GTA SA\r\n");
+    EXPECT_EQ(test::readBytes(folder.file("Version_of_GTA.ini")), "False\r\nFalse\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Path_to_VC.ini")));
+    EXPECT_EQ(readSanAndreasChoice(folder.path()), true);
+    EXPECT_EQ(readGameFolder(gameFolderFile(folder.path(), Game::SanAndreas)), "D:\\GTA SA");
+    ASSERT_TRUE(writeSanAndreasChoice(folder.path(), false));
+    EXPECT_EQ(test::readBytes(folder.file("Version_of_SA.ini")), "False\r\n");
+}
+
+struct SanAndreasChoiceCase {
+    const char* name;
+    std::optional<std::string> file;  // absent: no file
+    std::optional<bool> selected;
+};
+
+class SanAndreasChoiceRead : public ::testing::TestWithParam<SanAndreasChoiceCase> {};
+
+TEST_P(SanAndreasChoiceRead, ReadsItsLineAsTheSeedsOptions) {
+    ProgramFolder folder;
+    if (GetParam().file) {
+        test::writeBytes(folder.file("Version_of_SA.ini"), *GetParam().file);
+    }
+    EXPECT_EQ(readSanAndreasChoice(folder.path()), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SanAndreasChoiceRead,
+    ::testing::Values(SanAndreasChoiceCase{"NoFile", std::nullopt, false},
+                      SanAndreasChoiceCase{"EmptyFile", "", false},
+                      SanAndreasChoiceCase{"True", "True\r\n", true},
+                      SanAndreasChoiceCase{"NumberOne", "1", true},
+                      SanAndreasChoiceCase{"False", "FALSE\r\nTrue\r\n", false},
+                      SanAndreasChoiceCase{"OtherText", "yes\r\n", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });

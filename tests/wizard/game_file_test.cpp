@@ -322,3 +322,60 @@ TEST(ModLoaderWalk, ReadsNoMoreThanItsBudgetOfTheModsFiles) {
     EXPECT_TRUE(found.present);
     EXPECT_EQ(found.textLines.size(), 32u);
 }
+
+// San Andreas has two programs, the retail disc's and Steam's: a run as
+// administrator asked for either hands the game its own folder's file.
+struct SanAndreasCopyCase {
+    const char* name;
+    const char* runsAsAdministrator;  // the program the registry names; empty for none
+    bool gameReadsTheCopy;
+};
+
+class SanAndreasVirtualStore : public ::testing::TestWithParam<SanAndreasCopyCase> {};
+
+TEST_P(SanAndreasVirtualStore, KnowsBothOfItsPrograms) {
+    TempFolder root;
+    const fs::path programFiles = root.path() / "Program Files (x86)";
+    const fs::path game = programFiles / "Rockstar Games" / "GTA San Andreas";
+    fs::create_directories(game / "data");
+    writeBytes(game / "data" / "carcols.dat", kOwnBytes);
+    writeBytes(game / "gta_sa.exe", "MZ");
+    const fs::path store = root.path() / "VirtualStore";
+    const fs::path copy = store / fs::canonical(game).relative_path();
+    fs::create_directories(copy / "data");
+    writeBytes(copy / "data" / "carcols.dat", kCopyBytes);
+
+    wizard::GamePlaces places;
+    places.virtualStore = utf8(store);
+    places.virtualizedFolders = {utf8(programFiles)};
+    const std::string folder = platform::canonicalFolder(utf8(game)).value_or("");
+    const std::string program = folder + "\\" + GetParam().runsAsAdministrator;
+    places.registryText = [program](platform::RegistryRoot, std::string_view,
+                                    std::string_view value) -> std::optional<std::string> {
+        return value == program ? std::optional<std::string>("RUNASADMIN") : std::nullopt;
+    };
+    const wizard::GameFile found =
+        wizard::findGameFile(utf8(game), files::Game::SanAndreas, places);
+    EXPECT_EQ(found.virtualStoreCopy, GetParam().gameReadsTheCopy);
+    EXPECT_EQ(readBytes(platform::nativePath(found.colourFile)),
+              GetParam().gameReadsTheCopy ? kCopyBytes : kOwnBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SanAndreasVirtualStore,
+                         ::testing::Values(SanAndreasCopyCase{"NoneAsAdministrator", "", true},
+                                           SanAndreasCopyCase{"Retail", "gta_sa.exe", false},
+                                           SanAndreasCopyCase{"Steam", "gta-sa.exe", false},
+                                           SanAndreasCopyCase{"AnotherGames", "gta3.exe", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefinitiveEdition, IsKnownByEachGamesProgram) {
+    for (const char* program : {"LibertyCity.exe", "ViceCity.exe", "SanAndreas.exe"}) {
+        SCOPED_TRACE(program);
+        TempFolder root;
+        const fs::path win64 = root.path() / "Gameface" / "Binaries" / "Win64";
+        fs::create_directories(win64);
+        EXPECT_FALSE(wizard::isDefinitiveEdition(root.text()));
+        writeBytes(win64 / program, "MZ");
+        EXPECT_TRUE(wizard::isDefinitiveEdition(root.text()));
+    }
+}

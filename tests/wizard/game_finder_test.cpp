@@ -341,6 +341,79 @@ std::vector<FinderCase> finderCases() {
 INSTANTIATE_TEST_SUITE_P(Trees, Finder, ::testing::ValuesIn(finderCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// San Andreas: the retail disc's gta_sa.exe, the Steam release's gta-sa.exe.
+Tree sanAndreas(const std::string& folder, const std::string& program = "gta_sa.exe") {
+    return install(folder, program);
+}
+
+std::vector<FinderCase> sanAndreasCases() {
+    const std::string steamFolder = "steam" + kCommon + "Grand Theft Auto San Andreas";
+    std::vector<FinderCase> cases{
+        FinderCase{"SteamsFolderAndProgram",
+                   Game::SanAndreas,
+                   sanAndreas(steamFolder, "gta-sa.exe"),
+                   {.steam = {"steam"}},
+                   {steamFolder}},
+        FinderCase{"AFolderRenamedInItsAppManifest",
+                   Game::SanAndreas,
+                   file("steam/steamapps/appmanifest_12120.acf",
+                        "\"AppState\" { \"appid\" \"12120\" \"installdir\" \"SA\" }") +
+                       sanAndreas("steam" + kCommon + "SA"),
+                   {.steam = {"steam"}},
+                   {"steam" + kCommon + "SA"}},
+        FinderCase{"RetailFoldersEitherProgramInAnyCase",
+                   Game::SanAndreas,
+                   sanAndreas("x86/Rockstar Games/GTA San Andreas") +
+                       sanAndreas("x64/Rockstar Games/Grand Theft Auto San Andreas", "GTA-SA.EXE") +
+                       sanAndreas("x64/Rockstar Games/GTA San Andreas", "Gta_Sa.exe"),
+                   {.programFiles = {"x64", "x86"}},
+                   {"x64/Rockstar Games/GTA San Andreas",
+                    "x64/Rockstar Games/Grand Theft Auto San Andreas",
+                    "x86/Rockstar Games/GTA San Andreas"}},
+        FinderCase{
+            "AFolderWithoutItsColours",
+            Game::SanAndreas,
+            file(steamFolder + "/gta_sa.exe", "MZ") + file(steamFolder + "/data/carcols.dat/x", ""),
+            {.steam = {"steam"}},
+            {}},
+        FinderCase{"TheOtherGamesInItsFolderNames",
+                   Game::SanAndreas,
+                   viceCity(steamFolder) + gta3("x86/Rockstar Games/GTA San Andreas"),
+                   {.steam = {"steam"}, .programFiles = {"x86"}},
+                   {}},
+        FinderCase{"NotFoundForTheOtherGames",
+                   Game::ViceCity,
+                   sanAndreas("steam" + kCommon + "Grand Theft Auto Vice City") +
+                       sanAndreas("x86/Rockstar Games/Grand Theft Auto Vice City", "gta-sa.exe"),
+                   {.steam = {"steam"}, .programFiles = {"x86"}},
+                   {}},
+    };
+#ifndef _WIN32
+    cases.insert(
+        cases.end(),
+        {
+            FinderCase{
+                "WineAndProtonPrefixes",
+                Game::SanAndreas,
+                sanAndreas("home/.wine/drive_c/Program Files/Rockstar Games/GTA San Andreas") +
+                    sanAndreas("home/.local/share/Steam/steamapps/compatdata/4000/pfx/"
+                               "drive_c/Program Files (x86)/Rockstar Games/"
+                               "Grand Theft Auto San Andreas") +
+                    sanAndreas("home/.local/share/Steam" + kCommon + "Grand Theft Auto San Andreas",
+                               "gta-sa.exe"),
+                {.home = "home"},
+                {"home/.local/share/Steam" + kCommon + "Grand Theft Auto San Andreas",
+                 "home/.wine/drive_c/Program Files/Rockstar Games/GTA San Andreas",
+                 "home/.local/share/Steam/steamapps/compatdata/4000/pfx/drive_c/"
+                 "Program Files (x86)/Rockstar Games/Grand Theft Auto San Andreas"}},
+        });
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SanAndreas, Finder, ::testing::ValuesIn(sanAndreasCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #ifndef _WIN32
 // Proton's prefixes are named after app ids; a library with a great many is
 // looked through from the lowest id up to a limit, and anything that is no

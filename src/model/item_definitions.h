@@ -68,15 +68,16 @@ std::optional<int> gameInteger(std::string_view word, int base = 10);
 std::optional<float> gameNumber(std::string_view word);
 
 // The game's line reading: lines of at most 255 bytes that end at LF, every
-// control character and comma read as a space, leading blanks dropped.
+// control character and comma read as a space, leading blanks dropped. San
+// Andreas reads its lines into twice the room: kSanAndreasLineLimit.
+inline constexpr std::size_t kSanAndreasLineLimit = 511;
 template <typename Visit>
-void forEachGameLine(std::string_view bytes, Visit visit) {
-    constexpr std::size_t kLimit = 255;
+void forEachGameLine(std::string_view bytes, Visit visit, std::size_t limit = 255) {
     std::size_t pos = 0;
     std::string line;
     while (pos < bytes.size()) {
         line.clear();
-        while (pos < bytes.size() && line.size() < kLimit) {
+        while (pos < bytes.size() && line.size() < limit) {
             const char c = bytes[pos++];
             line += c;
             if (c == '\n') {

@@ -1,6 +1,7 @@
 #include "repaint_check.h"
 
 #include "game_folder.h"
+#include "game_vehicle_list.h"
 #include "paint_job.h"
 #include "platform.h"
 #include "settings_files.h"
@@ -14,13 +15,15 @@ namespace {
 
 constexpr std::string_view kViceCityWord = "vc";
 constexpr std::string_view kGta3Word = "gta3";
+constexpr std::string_view kSanAndreasWord = "gtasa";
 
-bool inTheGamesList(const std::string& vehicle, const std::string& vehicleListFolder,
-                    files::Game game, bool& listRead) {
+bool inTheGamesList(const std::string& vehicle, const std::string& gameFolder,
+                    const std::string& vehicleListFolder, files::Game game, bool& listRead) {
     bool found = false;
-    listRead = files::readVehicleList(vehicleListFolder, game, [&](const std::string& name) {
-                   found = found || name == vehicle;
-               }) == files::VehicleListResult::AllRead;
+    listRead =
+        readGameVehicleList(game, gameFolder, vehicleListFolder, [&](const std::string& name) {
+            found = found || name == vehicle;
+        }).result == files::VehicleListResult::AllRead;
     return found;
 }
 
@@ -38,7 +41,15 @@ bool isTheFile(const GameFile& candidate, const std::string& callersFinalPath) {
 }  // namespace
 
 std::string_view gameWord(files::Game game) {
-    return game == files::Game::Gta3 ? kGta3Word : kViceCityWord;
+    switch (game) {
+        case files::Game::ViceCity:
+            return kViceCityWord;
+        case files::Game::Gta3:
+            return kGta3Word;
+        case files::Game::SanAndreas:
+            return kSanAndreasWord;
+    }
+    return kViceCityWord;
 }
 
 std::optional<files::Game> gameOfWord(std::string_view word) {
@@ -47,6 +58,9 @@ std::optional<files::Game> gameOfWord(std::string_view word) {
     }
     if (word == kGta3Word) {
         return files::Game::Gta3;
+    }
+    if (word == kSanAndreasWord) {
+        return files::Game::SanAndreas;
     }
     return std::nullopt;
 }
@@ -64,7 +78,7 @@ CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& ve
         return {RepaintRefusal::NoGameFolder, {}};
     }
     bool listRead = false;
-    if (!inTheGamesList(request.vehicle, vehicleListFolder, *game, listRead)) {
+    if (!inTheGamesList(request.vehicle, folder, vehicleListFolder, *game, listRead)) {
         return {listRead ? RepaintRefusal::UnknownVehicle : RepaintRefusal::NoVehicleList, {}};
     }
     if (!core::isPaintJobLine(request.paintJobLine, request.vehicle)) {

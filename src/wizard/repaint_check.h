@@ -37,7 +37,7 @@ enum class RepaintRefusal {
     None,
     UnknownGame,     // no word of gameWord's
     NoGameFolder,    // not a usable full path of a folder that stands there
-    NoVehicleList,   // the game's list beside the program cannot be read
+    NoVehicleList,   // the game's vehicles cannot be read (readGameVehicleList)
     UnknownVehicle,  // no name of that list
     NotAPaintJob,    // no line that the composer writes for the vehicle
     NoColourFile,    // nothing stands at the caller's file

@@ -124,3 +124,19 @@ TEST(VehicleList, ShippedListsHoldEveryVehicleOfTheirGame) {
     EXPECT_TRUE(contains(gta3.names, "kuruma") && contains(gta3.names, "yardie"));
     EXPECT_FALSE(contains(vc.names, ""));
 }
+
+// San Andreas' list stands in for the game's own definitions: its 212 stock
+// vehicles in vehicles.ide's order, model IDs 400 to 611, each once.
+TEST(VehicleList, ShippedSanAndreasListFollowsTheGamesOrder) {
+    const Read sa = readList(CARPAINT_ASSETS_DIR, Game::SanAndreas);
+    EXPECT_EQ(sa.result, VehicleListResult::AllRead);
+    ASSERT_EQ(sa.names.size(), 212u);
+    EXPECT_EQ(sa.names[0], "landstal");
+    EXPECT_EQ(sa.names[11], "infernus");
+    EXPECT_EQ(sa.names[81], "bmx");
+    EXPECT_EQ(sa.names[211], "utiltr1");
+    std::vector<std::string> sorted = sa.names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_FALSE(contains(sa.names, ""));
+}

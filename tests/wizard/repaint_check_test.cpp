@@ -5,10 +5,12 @@
 // file as it was (no lock, no original, no temporary file left).
 #include "repaint_check.h"
 #include "elevated_rewrite.h"
+#include "game_vehicle_list.h"
 #include "wizard_test.h"
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace test;
@@ -255,6 +257,85 @@ std::vector<CheckCase> checkCases() {
 
 INSTANTIATE_TEST_SUITE_P(Requests, CheckedRepaint, ::testing::ValuesIn(checkCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// San Andreas' vehicles come from its own definitions in the game folder.
+void laySanAndreasDefinitions(Scene& scene, const char* vehicles) {
+    writeBytes(scene.game / "data" / "default.dat", "IDE DATA\\VEHICLES.IDE\r\n");
+    writeBytes(scene.game / "data" / "vehicles.ide",
+               std::string("cars\r\n") + vehicles + "end\r\n");
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    SanAndreas, CheckedRepaint,
+    ::testing::Values(
+        CheckCase{"AVehicleOfItsDefinitions",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.game = "gtasa";
+                      laySanAndreasDefinitions(scene, "411, infernus\r\n");
+                  },
+                  core::RewriteResult::Success, own},
+        CheckCase{"AVehicleItsDefinitionsLack",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.game = "gtasa";
+                      laySanAndreasDefinitions(scene, "415, cheetah\r\n");
+                  },
+                  core::RewriteResult::Refused},
+        CheckCase{"AWordOfNoGame",
+                  [](Scene& scene, wizard::RepaintRequest& request, wizard::GamePlaces&) {
+                      request.game = "gta4";
+                      laySanAndreasDefinitions(scene, "411, infernus\r\n");
+                  },
+                  core::RewriteResult::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameWords, NameEachGameOnTheCommandLine) {
+    for (const files::Game game :
+         {files::Game::ViceCity, files::Game::Gta3, files::Game::SanAndreas}) {
+        EXPECT_EQ(wizard::gameOfWord(wizard::gameWord(game)), game);
+    }
+    EXPECT_EQ(wizard::gameWord(files::Game::SanAndreas), "gtasa");
+    for (const char* other : {"sa", "GTASA", "gta4", ""}) {
+        EXPECT_EQ(wizard::gameOfWord(other), std::nullopt) << other;
+    }
+}
+
+// San Andreas' list beside the program stands in only while the game's own
+// definitions cannot be read; the first two games read theirs as always.
+TEST(GameVehicleList, ComesFromTheDefinitionsOrElseTheList) {
+    Scene scene;
+    const fs::path program = scene.root.path() / "program";
+    fs::create_directories(scene.game / "data");
+    fs::create_directories(program);
+    writeBytes(program / "Carlist_SA.cfg", "landstal\r\nbravura\r\n");
+    writeBytes(program / "Carlist_VC.cfg", "admiral\r\n");
+    const auto read = [&](files::Game game) {
+        std::vector<std::string> names;
+        const wizard::GameVehicleList list =
+            wizard::readGameVehicleList(game, scene.folder(), utf8(program),
+                                        [&](const std::string& name) { names.push_back(name); });
+        return std::tuple{list.result, list.source, names};
+    };
+    using files::VehicleListResult;
+    using wizard::VehicleListSource;
+    EXPECT_EQ(read(files::Game::SanAndreas),
+              std::tuple(VehicleListResult::AllRead, VehicleListSource::ProgramList,
+                         std::vector<std::string>{"landstal", "bravura"}));
+    laySanAndreasDefinitions(scene, "15000, modcar\r\n411, infernus\r\n");
+    EXPECT_EQ(read(files::Game::SanAndreas),
+              std::tuple(VehicleListResult::AllRead, VehicleListSource::GameDefinitions,
+                         std::vector<std::string>{"infernus", "modcar"}));
+    EXPECT_EQ(read(files::Game::ViceCity),
+              std::tuple(VehicleListResult::AllRead, VehicleListSource::ProgramList,
+                         std::vector<std::string>{"admiral"}));
+    EXPECT_EQ(std::get<0>(read(files::Game::Gta3)), VehicleListResult::Missing);
+    fs::remove(scene.game / "data" / "vehicles.ide");
+    fs::remove(program / "Carlist_SA.cfg");
+    EXPECT_EQ(std::get<0>(read(files::Game::SanAndreas)), VehicleListResult::Missing);
+}
 
 // The command line the wizard hands the elevated run: any other is none of its.
 TEST_F(WizardTest, TheElevatedRunTakesOnlyItsOwnCommandLine) {

@@ -27,14 +27,15 @@ std::string shown(const std::string& joinedPath) {
 }
 
 // carpaint --self-check: what an install test asks of the program with nobody
-// at the keyboard. It reads both vehicle lists as the paint shop does, opens
+// at the keyboard. It reads the vehicle lists as the paint shop does, opens
 // and closes the welcome window, which saves the game choice as it always does
 // on closing (the same choice it restored), and says where each was.
 int selfCheck(ui::QtDesktop& desktop) {
     const files::ProgramPlaces places = files::ProgramPlaces::ofThisProgram();
     std::fputs(kVersionLine, stdout);
     bool good = true;
-    for (const files::Game game : {files::Game::ViceCity, files::Game::Gta3}) {
+    for (const files::Game game :
+         {files::Game::ViceCity, files::Game::Gta3, files::Game::SanAndreas}) {
         int names = 0;
         const files::VehicleListResult read = files::readVehicleList(
             places.dataFolder(), game, [&names](const std::string&) { ++names; });

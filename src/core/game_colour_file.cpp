@@ -774,4 +774,159 @@ std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& col
     return readVehicleColours(source, vehicleName);
 }
 
+namespace {
+
+// Where San Andreas looks for a line's word: past at most 10 bytes that its
+// signed char puts at or below a blank.
+std::string_view sanAndreasWordPart(std::string_view line) {
+    std::size_t start = 0;
+    while (start < 10 && start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
+        ++start;
+    }
+    return line.substr(start);
+}
+
+}  // namespace
+
+SanAndreasSection sanAndreasSectionOpened(std::string_view line) {
+    const std::string_view word = sanAndreasWordPart(line.substr(0, line.find('\0')));
+    if (word.starts_with("col")) {
+        return SanAndreasSection::Colours;
+    }
+    if (word.starts_with("car4")) {
+        return SanAndreasSection::FourColourCars;
+    }
+    if (word.starts_with("car")) {
+        return SanAndreasSection::Cars;
+    }
+    return SanAndreasSection::None;
+}
+
+bool sanAndreasSectionClosed(std::string_view line) {
+    return sanAndreasWordPart(line.substr(0, line.find('\0'))).starts_with("end");
+}
+
+bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& visitor) {
+    SanAndreasSection section = SanAndreasSection::None;
+    GameLineReader reader(source);
+    std::string_view line;
+    SanAndreasVehicleColours colours;
+    for (;;) {
+        switch (reader.next(line)) {
+            case GameLineReader::Status::EndOfFile:
+                return true;
+            case GameLineReader::Status::Error:
+                return false;
+            case GameLineReader::Status::Line:
+                break;
+        }
+        line = line.substr(0, line.find('\0'));
+        // Nothing where the word would begin, or a comment: the line is passed over.
+        const std::string_view word = sanAndreasWordPart(line);
+        if (word.empty() || word[0] == '#') {
+            continue;
+        }
+        if (section == SanAndreasSection::None) {
+            section = sanAndreasSectionOpened(line);
+            continue;
+        }
+        if (sanAndreasSectionClosed(line)) {
+            section = SanAndreasSection::None;
+            continue;
+        }
+        if (section == SanAndreasSection::Colours) {
+            // Scanned from the line's first byte, as in the other games.
+            std::int32_t rgb[3];
+            visitor.colour(
+                scanNumbers(line, 0, rgb, 3) == 3
+                    ? std::optional<Rgb>(Rgb{lowByte(rgb[0]), lowByte(rgb[1]), lowByte(rgb[2])})
+                    : std::nullopt);
+            continue;
+        }
+        const std::string_view name = gameVehicleName(line);
+        if (name.empty()) {
+            continue;  // no name for the game to find the vehicle by
+        }
+        const std::size_t nameEnd =
+            static_cast<std::size_t>(name.data() - line.data()) + name.size();
+        colours.fourColours = section == SanAndreasSection::FourColourCars;
+        const std::size_t perVariant = colours.fourColours ? 4 : 2;
+        std::int32_t numbers[4 * kSanAndreasVariantLimit];
+        const std::size_t count =
+            scanNumbers(line, nameEnd, numbers, perVariant * kSanAndreasVariantLimit);
+        colours.variants.clear();
+        for (std::size_t i = 0; i + perVariant <= count; i += perVariant) {
+            colours.variants.push_back(
+                {lowByte(numbers[i]), lowByte(numbers[i + 1]),
+                 colours.fourColours ? lowByte(numbers[i + 2]) : std::uint8_t{0},
+                 colours.fourColours ? lowByte(numbers[i + 3]) : std::uint8_t{0}});
+        }
+        visitor.vehicle(name, colours);
+    }
+}
+
+const SanAndreasVehicleColours* SanAndreasColours::coloursOf(std::string_view vehicleName) const {
+    const std::optional<std::string> name = platform::encodeText(vehicleName);
+    if (!name) {
+        return nullptr;
+    }
+    const auto found = m_vehicles.find(platform::lowerAscii(*name));
+    return found == m_vehicles.end() ? nullptr : &found->second;
+}
+
+std::optional<SanAndreasColours> readSanAndreasColours(ByteSource& source,
+                                                       const std::vector<std::string>& vehicles) {
+    class Reader final : public SanAndreasColourFileVisitor {
+      public:
+        explicit Reader(SanAndreasColours& into) : m_into(into) {}
+        void colour(std::optional<Rgb> colour) override {
+            if (m_into.colourLines++ < kSanAndreasPaletteLimit) {
+                m_into.palette.add(colour);
+            }
+        }
+        void vehicle(std::string_view name, const SanAndreasVehicleColours& colours) override {
+            if (name.size() > m_longestWanted) {
+                return;
+            }
+            std::string key = platform::lowerAscii(name);
+            if (m_wanted.contains(key)) {
+                // Every line sets all of the vehicle's colours: the last one wins.
+                m_into.m_vehicles[std::move(key)] = colours;
+            }
+        }
+        void want(const std::string& vehicle) {
+            // A name the code page cannot hold has no line in the file.
+            if (const std::optional<std::string> name = platform::encodeText(vehicle);
+                name && !name->empty()) {
+                m_longestWanted = std::max(m_longestWanted, name->size());
+                m_wanted.insert(platform::lowerAscii(*name));
+            }
+        }
+
+      private:
+        SanAndreasColours& m_into;
+        std::unordered_set<std::string> m_wanted;
+        std::size_t m_longestWanted = 0;
+    };
+    SanAndreasColours colours;
+    Reader reader(colours);
+    for (const std::string& vehicle : vehicles) {
+        reader.want(vehicle);
+    }
+    if (!readSanAndreasColourFile(source, reader)) {
+        return std::nullopt;
+    }
+    return colours;
+}
+
+std::optional<SanAndreasColours> readSanAndreasColours(const std::string& colourFilePath,
+                                                       const std::vector<std::string>& vehicles) {
+    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    FileSource source(file);
+    return readSanAndreasColours(source, vehicles);
+}
+
 }  // namespace core

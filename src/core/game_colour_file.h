@@ -266,4 +266,85 @@ std::optional<GameColours> readGameColours(const std::string& colourFilePath,
 std::optional<GameColours> readGameColours(ByteSource& source,
                                            const std::vector<std::string>& vehicles);
 
+// San Andreas reads the colour file with the same loader and three changes:
+// it skips at most 10 blanks before a line's word, it knows a third section,
+// car4, whose lines give each variant four colours, and its palette has room
+// for 128. Whichever section a vehicle's last line stands in gives all its
+// colours: a line of car leaves colours 3 and 4 at 0.
+inline constexpr std::size_t kSanAndreasPaletteLimit = 128;
+
+// One of a San Andreas vehicle's variants: four colour indices, a byte each.
+struct ColourQuad {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    std::uint8_t third = 0;
+    std::uint8_t fourth = 0;
+    friend bool operator==(const ColourQuad&, const ColourQuad&) = default;
+};
+
+// San Andreas takes at most eight variants of a line of either car section:
+// the first 16 numbers of a car line, the first 32 of a car4 line, and of
+// these as many whole pairs or fours as there are.
+inline constexpr std::size_t kSanAndreasVariantLimit = 8;
+
+enum class SanAndreasSection { None, Colours, Cars, FourColourCars };
+
+// The section a line opens (None for any other line), told as San Andreas
+// tells it, by the line's first bytes after at most 10 blanks (bytes from
+// 0x80 up among them): "car4" before "car".
+SanAndreasSection sanAndreasSectionOpened(std::string_view line);
+// Whether a line of a section closes it: "end" after at most 10 blanks.
+bool sanAndreasSectionClosed(std::string_view line);
+
+// The colours San Andreas gives a vehicle: those of its last line.
+struct SanAndreasVehicleColours {
+    bool fourColours = false;  // that line stands in car4
+    std::vector<ColourQuad> variants;
+    friend bool operator==(const SanAndreasVehicleColours&,
+                           const SanAndreasVehicleColours&) = default;
+};
+
+// What San Andreas takes from the colour file, line by line, in file order.
+class SanAndreasColourFileVisitor {
+  public:
+    virtual ~SanAndreasColourFileVisitor() = default;
+    // A line of a col section, the palette's next index: beyond
+    // kSanAndreasPaletteLimit the game writes past its table.
+    virtual void colour(std::optional<Rgb> colour) = 0;
+    // A line of car or car4: the vehicle's name (in the file's bytes) and what
+    // the game takes from it.
+    virtual void vehicle(std::string_view name, const SanAndreasVehicleColours& colours) = 0;
+};
+
+// False when reading fails.
+bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& visitor);
+
+// What the paint shop takes from San Andreas' colour file, read once: its
+// palette and the colours of each vehicle asked for.
+class SanAndreasColours {
+  public:
+    // The first kSanAndreasPaletteLimit colours of the col sections.
+    Palette palette;
+    // Every line of the col sections: more than kSanAndreasPaletteLimit is a
+    // palette the game cannot hold.
+    std::size_t colourLines = 0;
+
+    // The colours of `vehicleName` (UTF-8, any case), or nothing where the file
+    // has no line for it or it was not asked for.
+    const SanAndreasVehicleColours* coloursOf(std::string_view vehicleName) const;
+
+  private:
+    friend std::optional<SanAndreasColours> readSanAndreasColours(ByteSource&,
+                                                                  const std::vector<std::string>&);
+    // By the name in the file's bytes, in small letters, only those asked for.
+    std::unordered_map<std::string, SanAndreasVehicleColours> m_vehicles;
+};
+
+// Nothing when the file cannot be read. `vehicles` are the names the shop
+// lists (UTF-8); only theirs are kept.
+std::optional<SanAndreasColours> readSanAndreasColours(ByteSource& source,
+                                                       const std::vector<std::string>& vehicles);
+std::optional<SanAndreasColours> readSanAndreasColours(const std::string& colourFilePath,
+                                                       const std::vector<std::string>& vehicles);
+
 }  // namespace core

@@ -53,6 +53,11 @@ bool staysInTheGameFolder(std::string_view relative) {
 }  // namespace
 
 void readVehicleModels(std::string_view ide, VehicleModelTable& table) {
+    // No line can open a cars section without these bytes: the map's many
+    // files are passed over in one search.
+    if (ide.find("cars") == std::string_view::npos) {
+        return;
+    }
     // Sections are found by their first letters, as the game finds them; only
     // the cars section matters here, and every other one is passed over to
     // its end.

@@ -379,3 +379,26 @@ TEST(DefinitiveEdition, IsKnownByEachGamesProgram) {
         EXPECT_TRUE(wizard::isDefinitiveEdition(root.text()));
     }
 }
+
+// Mod Loader's mods of San Andreas are found as the others': a mod's
+// carcols.dat that holds the vehicle in its car4 section (which the first two
+// games' reading takes for a car section by its first three letters), or a
+// text file of its four-colour line, decides its colours.
+TEST(SanAndreasModLoader, FindsAVehiclesFourColourLines) {
+    TempFolder root;
+    const fs::path mods = root.path() / "modloader";
+    fs::create_directories(mods / "cars" / "data");
+    fs::create_directories(mods / "other" / "data");
+    writeBytes(root.path() / "modloader.asi", "MZ");
+    writeBytes(mods / "cars" / "data" / "carcols.dat",
+               "col\r\n0,0,0\r\nend\r\ncar4\r\nlandstal,1,2,3,4\r\nend\r\n");
+    writeBytes(mods / "other" / "data" / "carcols.dat", "car4\r\nbravura,1,2,3,4\r\nend\r\n");
+    writeBytes(mods / "cars" / "landstal.txt", "landstal, 5,6,7,8\r\n");
+    const wizard::ModLoaderColours found = wizard::findModLoaderColours(root.text(), "landstal");
+    EXPECT_TRUE(found.present);
+    ASSERT_EQ(found.colourFilesWithTheLine.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(platform::nativePath(found.colourFilesWithTheLine[0]),
+                               mods / "cars" / "data" / "carcols.dat"));
+    ASSERT_EQ(found.textLines.size(), 1u);
+    EXPECT_EQ(found.deciding().size(), 2u);
+}

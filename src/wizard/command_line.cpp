@@ -5,6 +5,7 @@
 #include "game_colour_file.h"
 #include "game_file.h"
 #include "game_folder.h"
+#include "game_vehicle_list.h"
 #include "original_colour_file.h"
 #include "paint_shop_window.h"
 #include "platform.h"
@@ -230,14 +231,15 @@ std::string unreadableColourFile(const Place& place) {
 // offers, and names compare as the game compares them, without case.
 std::string findVehicle(const std::string& typed, const Place& place,
                         const std::string& vehicleListFolder, std::string& vehicle) {
-    const char* list =
-        place.game == files::Game::ViceCity ? files::kViceCityVehicleList : files::kGta3VehicleList;
+    const std::string list(files::vehicleListName(place.game));
     const files::VehicleListResult read =
-        files::readVehicleList(vehicleListFolder, place.game, [&](const std::string& name) {
-            if (vehicle.empty() && platform::sameIgnoringCase(name, typed)) {
-                vehicle = name;
-            }
-        });
+        readGameVehicleList(place.game, place.folder, vehicleListFolder,
+                            [&](const std::string& name) {
+                                if (vehicle.empty() && platform::sameIgnoringCase(name, typed)) {
+                                    vehicle = name;
+                                }
+                            })
+            .result;
     if (read != files::VehicleListResult::AllRead) {
         vehicle.clear();
         return std::string("Не могу прочитать список транспорта ") + list +

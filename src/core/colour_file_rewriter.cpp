@@ -73,9 +73,11 @@ class Handoff {
     // besides always fit, so it never waits for room that the copy cannot give.
     static constexpr std::size_t kRoom = 1024 * 1024;
     static constexpr std::size_t kRead = kRoom / 4;
-    static_assert(2 * kRead + kGameLineLimit + 2 < kRoom);
+    // The copy that looks at the ring in place keeps at most the first bytes of
+    // a line besides.
+    static_assert(2 * kRead + kGameLineLimit + 2 + ViewSource::kRoomBefore < kRoom);
 
-    Handoff() : m_ring(kRoom) {}
+    Handoff() : m_ring(ViewSource::kRoomBefore + kRoom) {}
 
     // The reading side. Every byte before `settled` may go to the copy, and
     // `latest` is the last game line's place among them.
@@ -130,9 +132,34 @@ class Handoff {
             static_cast<std::size_t>(std::min<std::uint64_t>(size, ready() - m_taken));
         copyOut(buffer, count);
         m_taken += count;
+        m_given = m_taken;
         if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
             m_putterWaits.notify_all();
         }
+        return static_cast<std::int64_t>(count);
+    }
+    // The same bytes where they lie in the ring, the copy looking at them in
+    // place: the room before the ring's first byte is the copy's own.
+    std::int64_t view(char*& data, std::uint64_t done) {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_taken = std::max(m_taken, done);
+        if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
+            m_putterWaits.notify_all();
+        }
+        if (m_end == End::Open && ready() == m_given) {
+            m_takerWaiting = true;
+            m_takerWaits.wait(hold, [&] { return m_end != End::Open || ready() > m_given; });
+            m_takerWaiting = false;
+        }
+        if (m_end == End::Failed || m_end == End::GivenUp) {
+            return -1;
+        }
+        const auto at = static_cast<std::size_t>(m_given % kRoom);
+        // A quarter at a time, so that the reading side has room again soon.
+        const auto count = static_cast<std::size_t>(
+            std::min<std::uint64_t>({ready() - m_given, kRoom - at, kRead}));
+        data = ring() + at;
+        m_given += count;
         return static_cast<std::int64_t>(count);
     }
     std::optional<std::uint64_t> latest() {
@@ -175,17 +202,18 @@ class Handoff {
         }
     }
     // The ring's bytes from a stream position on, in at most two pieces.
+    char* ring() { return m_ring.data() + ViewSource::kRoomBefore; }
     void copyIn(const char* data, std::size_t size) {
         const auto at = static_cast<std::size_t>(m_put % kRoom);
         const std::size_t first = std::min(size, kRoom - at);
-        std::memcpy(m_ring.data() + at, data, first);
-        std::memcpy(m_ring.data(), data + first, size - first);
+        std::memcpy(ring() + at, data, first);
+        std::memcpy(ring(), data + first, size - first);
     }
-    void copyOut(char* buffer, std::size_t size) const {
+    void copyOut(char* buffer, std::size_t size) {
         const auto at = static_cast<std::size_t>(m_taken % kRoom);
         const std::size_t first = std::min(size, kRoom - at);
-        std::memcpy(buffer, m_ring.data() + at, first);
-        std::memcpy(buffer + first, m_ring.data(), size - first);
+        std::memcpy(buffer, ring() + at, first);
+        std::memcpy(buffer + first, ring(), size - first);
     }
 
     std::mutex m_mutex;
@@ -193,7 +221,8 @@ class Handoff {
     std::condition_variable m_putterWaits;
     std::vector<char> m_ring;
     std::uint64_t m_put = 0;
-    std::uint64_t m_taken = 0;
+    std::uint64_t m_taken = 0;  // the copy is done with the bytes before
+    std::uint64_t m_given = 0;  // the copy has been handed the bytes before
     std::uint64_t m_settled = 0;
     std::optional<std::uint64_t> m_latest;
     std::optional<PaletteEnd> m_paletteEnd;
@@ -202,14 +231,27 @@ class Handoff {
     End m_end = End::Open;
 };
 
-// The line finder's side: reads the colour file and hands every byte on.
+// How many bytes a hint to the system covers: a few a file, so that they cost
+// nothing, and the disk and the cache have work from the start.
+constexpr std::uint64_t kHintEvery = 8 * 1024 * 1024;
+
+// The line finder's side: reads the colour file and hands every byte on. The
+// old file's room in the system's cache goes as it is read, on this thread:
+// it would otherwise all go at once when the new file replaces it.
 class FinderSide final : public ByteSource, public GameLineProgress {
   public:
-    FinderSide(ByteSource& from, Handoff& to) : m_from(from), m_to(to) {}
+    FinderSide(platform::File& file, Handoff& to) : m_file(file), m_to(to) {}
     std::int64_t read(char* buffer, std::size_t size) override {
-        const std::int64_t got = m_from.read(buffer, std::min(size, Handoff::kRead));
-        if (got > 0 && !m_to.put(buffer, static_cast<std::size_t>(got))) {
-            return -1;
+        const std::int64_t got = m_file.read(buffer, std::min(size, Handoff::kRead));
+        if (got > 0) {
+            m_read += static_cast<std::uint64_t>(got);
+            if (m_read - m_forgotten >= kHintEvery) {
+                m_file.readOnce(m_forgotten, m_read - m_forgotten);
+                m_forgotten = m_read;
+            }
+            if (!m_to.put(buffer, static_cast<std::size_t>(got))) {
+                return -1;
+            }
         }
         return got;
     }
@@ -219,18 +261,44 @@ class FinderSide final : public ByteSource, public GameLineProgress {
     void paletteEnds(const PaletteEnd& end) override { m_to.paletteEnds(end); }
 
   private:
-    ByteSource& m_from;
+    platform::File& m_file;
     Handoff& m_to;
+    std::uint64_t m_read = 0;
+    std::uint64_t m_forgotten = 0;
+};
+
+// The temporary file's sink, which sends what it is given on its way to the
+// disk as it goes, so that the flush at the end waits for the last of it only.
+class WritingBehind final : public ByteSink {
+  public:
+    explicit WritingBehind(platform::File& file) : m_file(file) {}
+    bool write(const char* data, std::size_t size) override {
+        if (!m_file.write(data, size)) {
+            return false;
+        }
+        m_written += size;
+        if (m_written - m_pushed >= kHintEvery) {
+            m_file.writeBehind(m_pushed, m_written - m_pushed);
+            m_pushed = m_written;
+        }
+        return true;
+    }
+
+  private:
+    platform::File& m_file;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_pushed = 0;
 };
 
 // The copy's side: its bytes, and the place of the game's line among them. The
 // new colour lines are written where the col section's end line begins, which
 // comes before any game's line: that place is noted first.
-class CopySide final : public ByteSource, public CopyMarks {
+class CopySide final : public ByteSource, public ViewSource, public CopyMarks {
   public:
     CopySide(Handoff& from, const NewColours* colours, LineWriter& writer)
         : m_from(from), m_colours(colours), m_writer(writer) {}
     std::int64_t read(char* buffer, std::size_t size) override { return m_from.take(buffer, size); }
+    std::int64_t next(char*& data, std::uint64_t done) override { return m_from.view(data, done); }
     std::optional<std::uint64_t> latest() override {
         if (m_colours != nullptr && !m_colours->empty() && !inserted) {
             m_paletteEnd = m_from.paletteEnd();
@@ -272,7 +340,7 @@ class CopySide final : public ByteSource, public CopyMarks {
 class GameLineSearch {
   public:
     // With `palette`, the col section is read too (PaletteEnd).
-    GameLineSearch(ByteSource& file, std::string_view name, bool palette)
+    GameLineSearch(platform::File& file, std::string_view name, bool palette)
         : m_finderSide(file, m_handoff) {
         m_thread = std::thread([this, name, palette] {
             GameVehicleLine line;
@@ -328,7 +396,7 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
                   std::string_view name, std::string_view replacement, bool& replacedAny,
                   const NewColours* colours, PaletteEnd& palette, bool& inserted) {
     FileSource file(colourFile);
-    FileSink sink(temp);
+    WritingBehind sink(temp);
     LineWriter writer(sink);
     std::optional<CopySide::Place> came;
     GameVehicleLine gameLine;
@@ -336,12 +404,21 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
     {
         std::optional<GameLineSearch> search;
         try {
-            search.emplace(file, name, colours != nullptr);
+            search.emplace(colourFile, name, colours != nullptr);
         } catch (const std::system_error&) {
             return false;  // no thread to be had
         }
         CopySide handed(search->handoff(), colours, writer);
-        LineReader reader(handed);
+        // The ring is looked at in place, unless a line's first bytes may not
+        // fit in the room before it.
+        std::optional<LineReader> inPlace;
+        std::optional<LineReader> copying;
+        if (matcher.prefixLength() + 2 <= ViewSource::kRoomBefore) {
+            inPlace.emplace(static_cast<ViewSource&>(handed));
+        } else {
+            copying.emplace(static_cast<ByteSource&>(handed));
+        }
+        LineReader& reader = inPlace ? *inPlace : *copying;
         const bool copied = reader.copyLines(writer, matcher, replacement, &handed);
         gameLine = search->line();
         if (!copied || !gameLine.readable) {

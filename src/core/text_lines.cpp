@@ -59,20 +59,26 @@ std::int64_t MemorySource::read(char* buffer, std::size_t size) {
     return static_cast<std::int64_t>(count);
 }
 
-LineReader::LineReader(ByteSource& source, std::size_t chunkSize) : m_source(source) {
+LineReader::LineReader(ByteSource& source, std::size_t chunkSize) : m_source(&source) {
     m_buffer.resize(chunkSize > 0 ? chunkSize : kDefaultChunk);
+    m_data = m_buffer.data();
 }
+
+LineReader::LineReader(ViewSource& view) : m_view(&view) {}
 
 bool LineReader::fill() {
     if (m_failed) {
         return false;
     }
-    const std::int64_t got = m_source.read(m_buffer.data(), m_buffer.size());
+    char* piece = m_buffer.data();
+    const std::int64_t got = m_view != nullptr ? m_view->next(piece, m_base + m_end)
+                                               : m_source->read(m_buffer.data(), m_buffer.size());
     if (got < 0) {
         m_failed = true;
         return false;
     }
     m_base += m_end;
+    m_data = piece;
     m_pos = 0;
     m_end = static_cast<std::size_t>(got);
     m_ended = got == 0;
@@ -87,16 +93,43 @@ bool LineReader::fillFrom(std::size_t count) {
     if (kept >= count || m_ended) {
         return true;
     }
+    if (m_view != nullptr) {
+        while (m_end - m_pos < count && !m_ended) {
+            char* piece = nullptr;
+            const std::int64_t got = m_view->next(piece, m_base + m_pos);
+            if (got < 0) {
+                m_failed = true;
+                return false;
+            }
+            m_ended = got == 0;
+            if (got == 0 || piece == m_data + m_end) {
+                m_end += static_cast<std::size_t>(got);
+                continue;
+            }
+            // What is left of the piece before goes in front of this one.
+            const std::size_t left = m_end - m_pos;
+            char* front = piece - left;
+            if (left > 0) {
+                std::memcpy(front, m_data + m_pos, left);
+            }
+            m_base += m_pos;
+            m_data = front;
+            m_pos = 0;
+            m_end = left + static_cast<std::size_t>(got);
+        }
+        return true;
+    }
     if (m_buffer.size() < count) {
         m_buffer.resize(count);  // a chunk smaller than a line's first bytes
     }
     char* data = m_buffer.data();
     std::memmove(data, data + m_pos, kept);
+    m_data = data;
     m_base += m_pos;
     m_pos = 0;
     m_end = kept;
     while (m_end < count && !m_ended) {
-        const std::int64_t got = m_source.read(data + m_end, m_buffer.size() - m_end);
+        const std::int64_t got = m_source->read(data + m_end, m_buffer.size() - m_end);
         if (got < 0) {
             m_failed = true;
             return false;
@@ -122,7 +155,7 @@ LineReader::Status LineReader::nextPiece(std::string_view& piece, bool& lineEnds
             }
             return Status::EndOfFile;
         }
-        const char* data = m_buffer.data();
+        const char* data = m_data;
         if (m_skipLf) {
             m_skipLf = false;
             if (data[m_pos] == '\n') {
@@ -196,7 +229,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             return false;
         }
         m_skipLf = false;
-        if (m_pos < m_end && m_buffer[m_pos] == '\n') {
+        if (m_pos < m_end && m_data[m_pos] == '\n') {
             ++m_pos;
         }
     }
@@ -208,7 +241,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
     std::size_t runStart = m_pos;
     const auto passOn = [&](std::size_t upTo) {
         if (upTo > runStart) {
-            writer.write(std::string_view(m_buffer.data() + runStart, upTo - runStart));
+            writer.write(std::string_view(m_data + runStart, upTo - runStart));
         }
         runStart = upTo;
     };
@@ -242,7 +275,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
                 return writer.ok();
             }
         }
-        const char* data = m_buffer.data();
+        const char* data = m_data;
         const std::optional<std::size_t> other = markAt();
         if (atLineStart && (need == 0 || data[m_pos] != first)) {
             // This line is not picked: go on to the last line start before the
@@ -308,7 +341,7 @@ bool LineReader::copyLines(LineWriter& writer, const LinePicker& picker,
             if (!refill(2)) {
                 return false;
             }
-            data = m_buffer.data();
+            data = m_data;
             end = m_pos;
         }
         if (end + 1 < m_end && data[end + 1] == '\n') {

@@ -93,6 +93,22 @@ class StringSink final : public ByteSink {
     std::string bytes;
 };
 
+// Bytes that stay where they are while a line reader looks at them, so that it
+// copies none of them: each piece follows the one before in the stream.
+class ViewSource {
+  public:
+    // Before a piece that does not follow the one before in memory, this many
+    // bytes are the reader's to write: it puts there what it still holds of
+    // the piece before, so that a line's first bytes lie together.
+    static constexpr std::size_t kRoomBefore = 1024;
+
+    virtual ~ViewSource() = default;
+    // The next piece's size, 0 at the end, -1 on an error. Every byte of the
+    // stream before `done` is no longer looked at; the others handed out
+    // stay where they are.
+    virtual std::int64_t next(char*& data, std::uint64_t done) = 0;
+};
+
 // Picks, from a line's first bytes, the lines that a copy replaces.
 class LinePicker {
   public:
@@ -131,6 +147,9 @@ class LineReader {
     static constexpr std::size_t kDefaultChunk = 256 * 1024;
 
     explicit LineReader(ByteSource& source, std::size_t chunkSize = kDefaultChunk);
+    // Looks at the bytes where they are. Only for a copy whose picker needs
+    // fewer than ViewSource::kRoomBefore of a line's first bytes.
+    explicit LineReader(ViewSource& view);
 
     // Streams the current line in pieces, so that a line of any length needs no
     // more memory than one chunk. `lineEnds` is set on the piece that closes its
@@ -165,8 +184,10 @@ class LineReader {
     // `count` are there or the stream has ended.
     bool fillFrom(std::size_t count);
 
-    ByteSource& m_source;
+    ByteSource* m_source = nullptr;
+    ViewSource* m_view = nullptr;
     std::vector<char> m_buffer;
+    const char* m_data = nullptr;  // the bytes looked at: m_buffer's, or the view's
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     std::uint64_t m_base = 0;  // where m_buffer[0] lies in the stream

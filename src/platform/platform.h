@@ -108,6 +108,14 @@ class File {
     bool takeIdentityOf(const File& model);
     // Pushes what has been written down to the disk.
     bool syncToDisk();
+    // Hints, where the system takes them. The bytes written from `offset` on,
+    // `size` of them, may start on their way to the disk now, without waiting,
+    // so that syncToDisk() then waits for the last of them only.
+    void writeBehind(std::uint64_t offset, std::uint64_t size);
+    // The bytes read from `offset` on, `size` of them, are not read again: the
+    // system may let them go from its cache now, rather than all at once when
+    // the file is replaced.
+    void readOnce(std::uint64_t offset, std::uint64_t size);
     // False when the system reports an error on closing.
     bool close();
 

@@ -452,6 +452,25 @@ bool File::syncToDisk() {
     return result == 0;
 }
 
+void File::writeBehind(std::uint64_t offset, std::uint64_t size) {
+#ifdef __linux__
+    if (m_fd >= 0) {
+        ::sync_file_range(m_fd, static_cast<off_t>(offset), static_cast<off_t>(size),
+                          SYNC_FILE_RANGE_WRITE);
+    }
+#else
+    (void)offset;
+    (void)size;
+#endif
+}
+
+void File::readOnce(std::uint64_t offset, std::uint64_t size) {
+    if (m_fd >= 0) {
+        ::posix_fadvise(m_fd, static_cast<off_t>(offset), static_cast<off_t>(size),
+                        POSIX_FADV_DONTNEED);
+    }
+}
+
 bool File::close() {
     if (m_fd < 0) {
         return true;

@@ -582,6 +582,10 @@ bool File::syncToDisk() {
     return m_handle != nullptr && FlushFileBuffers(static_cast<HANDLE>(m_handle)) != 0;
 }
 
+// Windows writes behind and keeps its cache as it sees fit.
+void File::writeBehind(std::uint64_t, std::uint64_t) {}
+void File::readOnce(std::uint64_t, std::uint64_t) {}
+
 bool File::close() {
     if (m_handle == nullptr) {
         return true;

@@ -120,12 +120,7 @@ class Handoff {
     // when reading failed.
     std::int64_t take(char* buffer, std::size_t size) {
         std::unique_lock<std::mutex> hold(m_mutex);
-        if (m_end == End::Open && ready() == m_taken) {
-            m_takerWaiting = true;
-            m_takerWaits.wait(hold, [&] { return m_end != End::Open || ready() > m_taken; });
-            m_takerWaiting = false;
-        }
-        if (m_end == End::Failed || m_end == End::GivenUp) {
+        if (!waitForBytes(hold)) {
             return -1;
         }
         const auto count =
@@ -133,9 +128,7 @@ class Handoff {
         copyOut(buffer, count);
         m_taken += count;
         m_given = m_taken;
-        if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
-            m_putterWaits.notify_all();
-        }
+        wakePutter();
         return static_cast<std::int64_t>(count);
     }
     // The same bytes where they lie in the ring, the copy looking at them in
@@ -143,15 +136,8 @@ class Handoff {
     std::int64_t view(char*& data, std::uint64_t done) {
         std::unique_lock<std::mutex> hold(m_mutex);
         m_taken = std::max(m_taken, done);
-        if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
-            m_putterWaits.notify_all();
-        }
-        if (m_end == End::Open && ready() == m_given) {
-            m_takerWaiting = true;
-            m_takerWaits.wait(hold, [&] { return m_end != End::Open || ready() > m_given; });
-            m_takerWaiting = false;
-        }
-        if (m_end == End::Failed || m_end == End::GivenUp) {
+        wakePutter();
+        if (!waitForBytes(hold)) {
             return -1;
         }
         const auto at = static_cast<std::size_t>(m_given % kRoom);
@@ -200,6 +186,22 @@ class Handoff {
         if (m_takerWaiting) {
             m_takerWaits.notify_all();
         }
+    }
+    // The put that waits for room, once there is room for more than it.
+    void wakePutter() {
+        if (m_putNeeds > 0 && room() >= std::max(m_putNeeds, kRoom / 2)) {
+            m_putterWaits.notify_all();
+        }
+    }
+    // Until there are bytes the copy has not been handed, or the end; false
+    // when reading failed or the copy gave up.
+    bool waitForBytes(std::unique_lock<std::mutex>& hold) {
+        if (m_end == End::Open && ready() == m_given) {
+            m_takerWaiting = true;
+            m_takerWaits.wait(hold, [&] { return m_end != End::Open || ready() > m_given; });
+            m_takerWaiting = false;
+        }
+        return m_end != End::Failed && m_end != End::GivenUp;
     }
     // The ring's bytes from a stream position on, in at most two pieces.
     char* ring() { return m_ring.data() + ViewSource::kRoomBefore; }

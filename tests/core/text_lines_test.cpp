@@ -1,10 +1,10 @@
 #include "text_lines.h"
 
+#include "pieces_in_place.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -135,58 +135,13 @@ std::string copied(const std::string& bytes, std::size_t chunk, const LinePicker
     return output.bytes;
 }
 
-// Hands out `piece` bytes at a time where they lie, every other piece in a
-// block of its own after the reader's room, and spoils every byte the reader
-// says it is done with, so that a look back at one shows.
-class PiecesInPlace final : public ViewSource {
-  public:
-    PiecesInPlace(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_piece(piece) {}
-    std::int64_t next(char*& data, std::uint64_t done) override {
-        EXPECT_GE(done, m_done);
-        EXPECT_LE(done, m_given);
-        m_done = std::max(m_done, done);
-        for (Block& block : m_blocks) {
-            for (std::size_t i = 0; i < block.size && block.start + i < m_done; ++i) {
-                block.bytes[kRoomBefore + i] = '\xEE';
-            }
-        }
-        const std::size_t count = std::min(m_piece, m_bytes.size() - m_given);
-        if (count == 0) {
-            return 0;
-        }
-        if (m_blocks.empty() || m_blocks.back().joined) {
-            m_blocks.push_back(Block{std::vector<char>(kRoomBefore + 2 * m_piece), m_given, 0});
-        } else {
-            m_blocks.back().joined = true;  // this piece follows the last in memory
-        }
-        Block& block = m_blocks.back();
-        data = block.bytes.data() + kRoomBefore + block.size;
-        std::memcpy(data, m_bytes.data() + m_given, count);
-        block.size += count;
-        m_given += count;
-        return static_cast<std::int64_t>(count);
-    }
-
-  private:
-    struct Block {
-        std::vector<char> bytes;
-        std::uint64_t start;  // where its first byte after the room lies in the stream
-        std::size_t size;
-        bool joined = false;
-    };
-    std::string_view m_bytes;
-    std::size_t m_piece;
-    std::deque<Block> m_blocks;
-    std::uint64_t m_given = 0;
-    std::uint64_t m_done = 0;
-};
-
 std::string copiedInPlace(const std::string& bytes, std::size_t piece, const LinePicker& picker) {
-    PiecesInPlace input(bytes, piece);
+    test::PiecesInPlace input(bytes, piece);
     StringSink output;
     LineReader reader(input);
     LineWriter writer(output, piece);
     EXPECT_TRUE(reader.copyLines(writer, picker, "R") && writer.flush());
+    EXPECT_FALSE(input.misused);
     return output.bytes;
 }
 

@@ -4,6 +4,8 @@
 #include "fuzz_support.h"
 #include "text_lines.h"
 
+#include "../support/pieces_in_place.h"
+
 #include <cstdint>
 
 namespace {
@@ -84,5 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::LineWriter writer(sink, chunk);
     fuzz::check(copyReader.copyLines(writer, picker, "R") && writer.flush());
     fuzz::check(sink.bytes == model);
+
+    // The same copy looking at the bytes where they lie, in pieces of a chunk.
+    test::PiecesInPlace inPlace(bytes, chunk);
+    core::StringSink inPlaceSink;
+    core::LineReader inPlaceReader(inPlace);
+    core::LineWriter inPlaceWriter(inPlaceSink, chunk);
+    fuzz::check(inPlaceReader.copyLines(inPlaceWriter, picker, "R") && inPlaceWriter.flush());
+    fuzz::check(!inPlace.misused && inPlaceSink.bytes == model);
     return 0;
 }

@@ -490,3 +490,13 @@ TEST(RewriteColourFile, AddsColoursAndReplacesTheGamesLineFarBeyondThem) {
     EXPECT_EQ(test::readBytes(game.colourFile()), "col\r\n1,2,3\r\n16,32,48\r\nend\r\ncar\r\n" +
                                                       filler + "N,1,0,\r\n" + filler + "end\r\n");
 }
+
+// A name longer than the copy's room for a line's first bytes: the copy takes
+// its bytes out of the hand-off instead of looking at them in place.
+TEST(RewriteColourFile, ReplacesTheLineOfANameLongerThanTheCopysRoom) {
+    const std::string name(ViewSource::kRoomBefore + 100, 'n');
+    const std::string filler = test::vehicleLines(1536 * 1024);
+    EXPECT_EQ(
+        rewritten("car\r\n" + filler + name + ",1,1\r\n" + filler + "end\r\n", name, "R,5,5,"),
+        "car\r\n" + filler + "R,5,5,\r\n" + filler + "end\r\n");
+}

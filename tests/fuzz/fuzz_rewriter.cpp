@@ -185,6 +185,124 @@ std::string expectedFile(std::string_view file, std::string_view name, std::stri
     return expected;
 }
 
+// Where the game's reading puts the end of the palette and how its last colour
+// line is written, found plainly line by line: new colours go before the end
+// line of the one col section, which no car section comes before.
+struct PaletteModel {
+    int sections = 0;
+    bool afterCars = false;
+    bool closed = false;
+    std::size_t size = 0;  // every col line counts, up to the game's 256
+    std::size_t insertAt = 0;
+    std::string separators[2] = {",", ","};
+    std::string lineEnd;
+
+    bool room() const { return sections == 1 && !afterCars && closed && size < 256; }
+    std::string line(std::string_view numbers[3]) const {
+        return std::string(numbers[0]) + separators[0] + std::string(numbers[1]) + separators[1] +
+               std::string(numbers[2]) + lineEnd;
+    }
+};
+
+// The bytes between the first three numbers the game's "%d %d %d" takes, from
+// the line's first byte; false when it takes fewer.
+bool separatorsOf(std::string_view line, std::string* separators) {
+    std::size_t at = 0;
+    std::size_t ends[3] = {};
+    std::size_t starts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        while (at < line.size() && isGameBlank(line[at])) {
+            ++at;
+        }
+        starts[i] = at;
+        if (at < line.size() && (line[at] == '-' || line[at] == '+')) {
+            ++at;
+        }
+        if (at == line.size() || line[at] < '0' || line[at] > '9') {
+            return false;
+        }
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+            ++at;
+        }
+        ends[i] = at;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string_view between = line.substr(ends[i], starts[i + 1] - ends[i]);
+        const bool plain =
+            !between.empty() && between.find_first_not_of(" \t,") == std::string_view::npos;
+        separators[i] = plain ? std::string(between) : std::string(",");
+    }
+    return true;
+}
+
+PaletteModel paletteOf(std::string_view file) {
+    core::MemorySource source(file);
+    core::GameLineReader reader(source);
+    PaletteModel model;
+    enum { None, Colours, Cars } section = None;
+    bool carsBegan = false;
+    bool inFirst = false;
+    std::optional<std::uint64_t> styleEnd;
+    std::string_view piece;
+    while (reader.next(piece) == core::GameLineReader::Status::Line) {
+        const std::string_view line = piece.substr(0, piece.find('\0'));
+        const std::string_view word = core::gameLineWord(line);
+        if (word.empty()) {
+            continue;
+        }
+        if (section == None) {
+            if (word == "col") {
+                section = Colours;
+                ++model.sections;
+                model.afterCars = model.afterCars || carsBegan;
+                if (model.sections == 1 && !carsBegan) {
+                    inFirst = true;
+                    styleEnd = reader.lineEnd();
+                }
+            } else if (word == "car") {
+                section = Cars;
+                carsBegan = true;
+            }
+        } else if (word == "end") {
+            if (inFirst) {
+                inFirst = false;
+                model.closed = true;
+                model.insertAt = static_cast<std::size_t>(reader.lineStart());
+            }
+            section = None;
+        } else if (section == Colours) {
+            model.size = std::min<std::size_t>(model.size + 1, 256);
+            std::string separators[2];
+            if (inFirst && separatorsOf(line, separators)) {
+                model.separators[0] = separators[0];
+                model.separators[1] = separators[1];
+                styleEnd = reader.lineEnd();
+            }
+        }
+    }
+    if (styleEnd) {
+        // The LF that ends the line as written, cut or not; a CR right before it
+        // is part of its end.
+        const std::size_t lf = file.find('\n', static_cast<std::size_t>(*styleEnd));
+        model.lineEnd =
+            lf != std::string_view::npos && lf > *styleEnd && file[lf - 1] == '\r' ? "\r\n" : "\n";
+    }
+    return model;
+}
+
+// The file as the rewrite should leave it, with the game's line found in it.
+std::string expectedRewrite(std::string_view file, const std::optional<std::string>& name,
+                            std::string_view replacement, bool& replaced) {
+    std::optional<core::ByteRange> gameLine;
+    if (name) {
+        gameLine = gamesLine(file, *name);
+        if (gameLine) {
+            gameLine = onTheNamesLine(file, *gameLine);
+        }
+    }
+    return expectedFile(file, name.value_or(std::string()), replacement, gameLine, replaced);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -237,5 +355,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code error;
     fuzz::check(std::filesystem::symlink_status(game + "/data/carcols_mod.dat", error).type() ==
                 std::filesystem::file_type::not_found);
+
+    // Again with a colour added: before the end line of the one col section, in
+    // the style of its last colour line, or nothing written at all.
+    fuzz::writeFile(colourPath, colourFile);
+    const PaletteModel palette = paletteOf(colourFile);
+    const core::RewriteResult added = core::RewriteColourFile(
+        game + "\\data\\carcols.dat", game, vehicle, paintJob,
+        core::NewColours{static_cast<int>(palette.size), {core::Rgb{16, 32, 48}}});
+    const std::string afterAdding = fuzz::readFile(colourPath);
+    std::string_view numbers[3] = {"16", "32", "48"};
+    const std::string newLine = palette.line(numbers);
+    bool allInPalette = true;
+    for (const std::int32_t index : core::vehicleLineNumbers(*replacement)) {
+        allInPalette =
+            allInPalette && index >= 0 && static_cast<std::size_t>(index) <= palette.size;
+    }
+    bool endLinePicked = false;
+    for (const PlacedLine& line : placedLines(colourFile)) {
+        if (palette.closed && line.start <= palette.insertAt &&
+            palette.insertAt <= line.start + line.bytes.size() &&
+            isVehiclesLine(line.bytes, name.value_or(std::string()))) {
+            endLinePicked = true;
+        }
+    }
+    if (palette.size >= 256) {
+        // No file could take one more: refused before it is read.
+        fuzz::check(added == core::RewriteResult::PaletteFull && afterAdding == colourFile);
+    } else if (!replaced) {
+        fuzz::check(added == core::RewriteResult::NoVehicleLine && afterAdding == colourFile);
+    } else if (!palette.room()) {
+        fuzz::check(added == core::RewriteResult::NoPaletteSection && afterAdding == colourFile);
+    } else if (endLinePicked) {
+        // The section's end line is one the copy replaces: nowhere to put them.
+        fuzz::check(added == core::RewriteResult::OtherFailure && afterAdding == colourFile);
+    } else if (!allInPalette) {
+        fuzz::check(added == core::RewriteResult::Refused && afterAdding == colourFile);
+    } else if (!isVehiclesLine(newLine.substr(0, newLine.find_first_of("\r\n")),
+                               name.value_or(std::string()))) {
+        // (A vehicle named like the new line would have it picked by the model.)
+        const std::string inserted = std::string(colourFile.substr(0, palette.insertAt)) + newLine +
+                                     std::string(colourFile.substr(palette.insertAt));
+        bool replacedThere = false;
+        fuzz::check(added == core::RewriteResult::Success &&
+                    afterAdding == expectedRewrite(inserted, name, *replacement, replacedThere));
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "settings_files.h"
 #include "vehicle_list.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace wizard {
@@ -81,14 +82,20 @@ CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& ve
     if (!inTheGamesList(request.vehicle, folder, vehicleListFolder, *game, listRead)) {
         return {listRead ? RepaintRefusal::UnknownVehicle : RepaintRefusal::NoVehicleList, {}};
     }
-    if (!core::isPaintJobLine(request.paintJobLine, request.vehicle)) {
+    // San Andreas' table holds 128 colours, and the game writes past it for
+    // more: no index of its may go beyond, whatever its file's palette says.
+    const std::size_t tableSize = *game == files::Game::SanAndreas ? core::kSanAndreasPaletteLimit
+                                                                   : core::Palette::kMaxColours;
+    if (!core::isPaintJobLine(request.paintJobLine, request.vehicle) ||
+        std::ranges::any_of(
+            core::vehicleLineNumbers(request.paintJobLine),
+            [&](std::int32_t index) { return static_cast<std::size_t>(index) >= tableSize; })) {
         return {RepaintRefusal::NotAPaintJob, {}};
     }
     if (const core::NewColours& added = request.newColours;
         !added.empty() &&
-        (added.firstIndex < 0 || added.firstIndex >= static_cast<int>(core::Palette::kMaxColours) ||
-         added.colours.size() >
-             core::Palette::kMaxColours - static_cast<std::size_t>(added.firstIndex))) {
+        (added.firstIndex < 0 || static_cast<std::size_t>(added.firstIndex) >= tableSize ||
+         added.colours.size() > tableSize - static_cast<std::size_t>(added.firstIndex))) {
         return {RepaintRefusal::BadNewColours, {}};
     }
     const std::optional<std::string> callers = files::isUsablePath(request.colourFile)

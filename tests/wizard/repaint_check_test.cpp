@@ -433,3 +433,62 @@ TEST_F(WizardTest, TheElevatedRunRefusesNewColoursNotInItsOwnForm) {
               core::RewriteResult::Refused);
     EXPECT_EQ(snapshot(scene.root.path()), before);
 }
+
+// San Andreas' table holds 128 colours: no line or new colour of its goes
+// beyond, though its file's palette be longer, while Vice City takes 256.
+TEST_F(WizardTest, SanAndreasTakesNoIndexBeyondItsTableOf128) {
+    const auto palette = [](int count) {
+        std::string file = "col\r\n";
+        for (int i = 0; i < count; ++i) {
+            file += std::to_string(i) + ",0,0\r\n";
+        }
+        return file + "end\r\ncar\r\ninfernus, 1,2\r\nend\r\n";
+    };
+    struct Case {
+        const char* name;
+        const char* game;
+        int colours;  // in the file's palette
+        const char* line;
+        core::NewColours added;
+        core::RewriteResult expected;
+    };
+    const Case cases[] = {
+        {"TheLastOfItsTable", "gtasa", 200, "infernus,0,127,", {}, core::RewriteResult::Success},
+        {"BeyondItsTable", "gtasa", 200, "infernus,0,128,", {}, core::RewriteResult::Refused},
+        {"BeyondItForViceCity", "vc", 200, "infernus,0,128,", {}, core::RewriteResult::Success},
+        {"ANewColourLastInItsTable",
+         "gtasa",
+         127,
+         "infernus,0,127,",
+         {127, {{1, 2, 3}}},
+         core::RewriteResult::Success},
+        {"ANewColourBeyondItsTable",
+         "gtasa",
+         128,
+         "infernus,0,1,",
+         {128, {{1, 2, 3}}},
+         core::RewriteResult::Refused},
+        {"ANewColourBeyondItForViceCity",
+         "vc",
+         128,
+         "infernus,0,1,",
+         {128, {{1, 2, 3}}},
+         core::RewriteResult::Success},
+    };
+    // The game folder has no definitions: its list beside the program stands in.
+    writeBytes(programFile("Carlist_SA.cfg"), "landstal\r\ninfernus\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        fs::create_directories(scene.game / "data");
+        writeBytes(scene.ownPath(), palette(c.colours));
+        const auto before = snapshot(scene.root.path());
+        EXPECT_EQ(wizard::repaintChecked(
+                      {c.game, scene.folder(), scene.ownFile(), "infernus", c.line, c.added},
+                      programFolder(), places),
+                  c.expected);
+        if (c.expected != core::RewriteResult::Success) {
+            EXPECT_EQ(snapshot(scene.root.path()), before);
+        }
+    }
+}

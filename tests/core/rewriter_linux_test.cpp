@@ -89,6 +89,36 @@ TEST_P(FullDisk, IsAnOtherFailureThatLeavesTheColourFileAndALaterRewriteSucceeds
     EXPECT_FALSE(test::exists(game.tempFile()));
 }
 
+// The colour added with the repaint is part of the one copy: a disk that cannot
+// take it leaves the file as it was, the palette too.
+TEST(RewriteColourFile, AddingAColourOnAFullDiskLeavesTheColourFileAsItWas) {
+    GameFolder game(false);
+    const test::SmallFileSystem disk(test::native(game.gameFolder()), 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs for the game folder here (" << disk.error()
+                     << ")";
+    }
+    ASSERT_TRUE(fs::create_directories(game.dataFolder()));
+    const std::string head = "col\r\n1,2,3\r\n";
+    const std::string tail = "end\r\ncar\r\n" + test::vehicleLines(256 * 1024) + "N,1,1\r\nend\r\n";
+    test::writeBytes(game.colourFile(), head + tail);
+    const fs::path filler = test::native(game.gameFolder()) / "filler";
+    ASSERT_TRUE(test::fillAllBut(filler, 128 * 1024));
+
+    const NewColours added{1, {Rgb{4, 5, 6}}};
+    EXPECT_EQ(RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N", "N,1,0,", added),
+              RewriteResult::OtherFailure);
+    EXPECT_EQ(test::readBytes(game.colourFile()), head + tail);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+
+    ASSERT_TRUE(fs::remove(filler));
+    EXPECT_EQ(RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N", "N,1,0,", added),
+              RewriteResult::Success);
+    std::string rewritten = head + "4,5,6\r\n" + tail;
+    rewritten.replace(rewritten.rfind("N,1,1"), 5, "N,1,0,");
+    EXPECT_EQ(test::readBytes(game.colourFile()), rewritten);
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, FullDisk,
                          ::testing::Values(FullDiskCase{"NoRoomAtAll", 0},
                                            FullDiskCase{"RoomForPartOfTheCopy", 128 * 1024}),

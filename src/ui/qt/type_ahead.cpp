@@ -131,8 +131,14 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop:
             return m_busy > 0;
         case QEvent::Close:
-            return m_busy > 0 && watched->isWidgetType() &&
-                   static_cast<QWidget*>(watched)->isWindow();
+            // Refused, not merely passed over: a close event left accepted
+            // closes its window all the same.
+            if (m_busy > 0 && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow()) {
+                event->ignore();
+                return true;
+            }
+            return false;
         default:
             return false;
     }

@@ -114,6 +114,9 @@ TEST_P(WhileBusy, AClickMeanwhileIsRefusedAndNoWindowCloses) {
         if (GetParam().way == Way::Posted) {
             postClick(quit);
             QCoreApplication::postEvent(w, new QCloseEvent);
+            // As the title bar's close box asks: the close is refused, not let through.
+            QMetaObject::invokeMethod(
+                w, [w] { EXPECT_FALSE(w->close()); }, Qt::QueuedConnection);
         } else {
             clickThroughTheWindowSystem(quit);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game_colour_file.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -64,6 +66,12 @@ class Desktop {
     // nothing on cancel.
     virtual std::optional<std::string> pickFolder(Window& owner, const std::string& prompt,
                                                   const std::string& startFolder) = 0;
+    // A modal chooser of colours owned by `owner`, as the system has one,
+    // opened on `initial`, with `atHand` in its slots of the user's own
+    // colours, as many as it has: the colour confirmed, or nothing on cancel.
+    // Keys typed while it comes up go to it, as to any modal box.
+    virtual std::optional<core::Rgb> chooseColour(Window& owner, core::Rgb initial,
+                                                  const std::vector<core::Rgb>& atHand) = 0;
     // Runs `work`, which touches no window, off the windows' thread, and
     // returns once it is done. Meanwhile the windows stay drawn under the busy
     // cursor, and `owner` (else the window on screen, while `owner` is not yet)

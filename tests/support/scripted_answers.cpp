@@ -12,6 +12,7 @@ ScriptedAnswers::~ScriptedAnswers() {
     EXPECT_TRUE(m_boxes.empty()) << m_boxes.size() << " expected box(es) never shown, first "
                                  << (m_boxes.empty() ? "" : describe(m_boxes.front().message));
     EXPECT_TRUE(m_picks.empty()) << m_picks.size() << " expected folder pick(s) never made";
+    EXPECT_TRUE(m_colours.empty()) << m_colours.size() << " expected colour choice(s) never made";
 }
 
 void ScriptedAnswers::expectBox(const wizard::Message& message, wizard::BoxAnswer answer,
@@ -21,6 +22,10 @@ void ScriptedAnswers::expectBox(const wizard::Message& message, wizard::BoxAnswe
 
 void ScriptedAnswers::expectPick(std::optional<std::string> folder) {
     m_picks.push_back(std::move(folder));
+}
+
+void ScriptedAnswers::expectColour(std::optional<core::Rgb> colour) {
+    m_colours.push_back(colour);
 }
 
 wizard::BoxAnswer ScriptedAnswers::answerBox(const wizard::Message& message) {
@@ -53,6 +58,18 @@ std::optional<std::string> ScriptedAnswers::answerPick(const std::string& prompt
     std::optional<std::string> folder = std::move(m_picks.front());
     m_picks.pop_front();
     return folder;
+}
+
+std::optional<core::Rgb> ScriptedAnswers::answerColour(core::Rgb initial,
+                                                       const std::vector<core::Rgb>& atHand) {
+    m_coloursAsked.push_back({initial, atHand});
+    if (m_colours.empty()) {
+        ADD_FAILURE() << "unexpected colour chooser";
+        return std::nullopt;
+    }
+    std::optional<core::Rgb> colour = m_colours.front();
+    m_colours.pop_front();
+    return colour;
 }
 
 }  // namespace test

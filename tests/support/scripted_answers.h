@@ -24,17 +24,26 @@ class ScriptedAnswers {
                    std::function<void()> whileShown = {});
     // The next folder picker confirms `folder`, or is cancelled when it is empty.
     void expectPick(std::optional<std::string> folder);
+    // The next colour chooser confirms `colour`, or is cancelled when it is empty.
+    void expectColour(std::optional<core::Rgb> colour);
 
     wizard::BoxAnswer answerBox(const wizard::Message& message);
     std::optional<std::string> answerPick(const std::string& prompt,
                                           const std::string& startFolder);
+    std::optional<core::Rgb> answerColour(core::Rgb initial, const std::vector<core::Rgb>& atHand);
 
     const std::vector<wizard::Message>& shown() const { return m_shown; }
     const std::vector<std::string>& pickerPrompts() const { return m_prompts; }
     // The folder each picker opened on, in order; empty where none.
     const std::vector<std::string>& pickerStartFolders() const { return m_startFolders; }
-    // True when every expected box and pick has come.
-    bool allAnswered() const { return m_boxes.empty() && m_picks.empty(); }
+    // What each colour chooser opened on, and had at hand, in order.
+    struct ColourAsked {
+        core::Rgb initial;
+        std::vector<core::Rgb> atHand;
+    };
+    const std::vector<ColourAsked>& coloursAsked() const { return m_coloursAsked; }
+    // True when every expected box, pick and colour has come.
+    bool allAnswered() const { return m_boxes.empty() && m_picks.empty() && m_colours.empty(); }
 
   private:
     struct ExpectedBox {
@@ -44,6 +53,8 @@ class ScriptedAnswers {
     };
     std::deque<ExpectedBox> m_boxes;
     std::deque<std::optional<std::string>> m_picks;
+    std::deque<std::optional<core::Rgb>> m_colours;
+    std::vector<ColourAsked> m_coloursAsked;
     std::vector<wizard::Message> m_shown;
     std::vector<std::string> m_prompts;
     std::vector<std::string> m_startFolders;

@@ -5,12 +5,16 @@
 #include "type_ahead.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <thread>
 
@@ -31,6 +35,72 @@ QMessageBox::Icon toQt(wizard::BoxIcon icon) {
     }
     return QMessageBox::Information;
 }
+
+// While it lives, only `dialog` takes the player's input and no other window
+// closes, as under a modal box: what Qt's modality does, save dropping keys.
+class ModalTo final : public QObject {
+  public:
+    explicit ModalTo(QWidget* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
+    ~ModalTo() override { qApp->removeEventFilter(this); }
+    ModalTo(const ModalTo&) = delete;
+    ModalTo& operator=(const ModalTo&) = delete;
+
+    bool holdingKeys = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+                // Keys that wait for the dialog are the type-ahead's.
+                return !holdingKeys && !ofTheDialog(watched);
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+                return !ofTheDialog(watched);
+            case QEvent::Close:
+                // Refused, not merely passed over: an event left accepted closes.
+                if (ofTheDialog(watched)) {
+                    return false;
+                }
+                event->ignore();
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    bool ofTheDialog(QObject* watched) const {
+        const QWidget* widget = nullptr;
+        if (watched->isWidgetType()) {
+            widget = static_cast<QWidget*>(watched);
+        } else if (watched->isWindowType()) {
+            return static_cast<QWindow*>(watched) == m_dialog->windowHandle() ||
+                   static_cast<QWindow*>(watched)->transientParent() == m_dialog->windowHandle();
+        } else {
+            return true;  // not a window's input
+        }
+        // The dialog's own popups (a menu of its own) belong to it too.
+        for (; widget != nullptr; widget = widget->parentWidget()) {
+            if (widget == m_dialog) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QWidget* m_dialog;
+};
 
 }  // namespace
 
@@ -105,6 +175,73 @@ std::optional<std::string> QtDesktop::pickFolder(wizard::Window& owner, const st
         return std::nullopt;
     }
     return folder.toStdString();
+}
+
+std::optional<core::Rgb> QtDesktop::chooseColour(wizard::Window& owner, core::Rgb initial,
+                                                 const std::vector<core::Rgb>& atHand) {
+    // Qt keeps one set of the user's own colours for every dialog, and saves
+    // it for the user's other Qt programs: the colours at hand take its slots
+    // for this one choice only, and the user's own come back afterwards.
+    std::array<QColor, 16> own;
+    const int slots = std::min<int>(QColorDialog::customCount(), static_cast<int>(own.size()));
+    for (int slot = 0; slot < slots; ++slot) {
+        own[static_cast<std::size_t>(slot)] = QColorDialog::customColor(slot);
+        const std::size_t at = static_cast<std::size_t>(slot);
+        QColorDialog::setCustomColor(
+            slot, at < atHand.size() ? QColor(atHand[at].red, atHand[at].green, atHand[at].blue)
+                                     : QColor(Qt::white));
+    }
+    // Qt's own dialog: the system's (GTK's, for one) takes no colours at hand.
+    QColorDialog dialog(QColor(initial.red, initial.green, initial.blue), boxParent(owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    // Modal as the system's chooser is, but not by Qt's modality: Qt drops
+    // every key that reaches a window a modal one blocks, and the keys typed
+    // after the press that opens it reach the paint shop until the window
+    // system has given the dialog the keyboard. They wait until then, as
+    // keys wait for work, and go to the dialog; meanwhile and afterwards the
+    // other windows take no input and cannot be closed.
+    ModalTo modal(&dialog);
+    modal.holdingKeys = true;
+    m_typeAhead->begin();
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    {
+        // Not a timeout of the dialog: a bound on a window system that never
+        // says the keyboard is the dialog's, after which the keys go on anyway.
+        QEventLoop coming;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &coming, &QEventLoop::quit);
+        const auto focusCame = [&] {
+            if (QGuiApplication::focusWindow() == dialog.windowHandle() || !dialog.isVisible()) {
+                coming.quit();
+            }
+        };
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &coming, focusCame);
+        bound.start(kKeyboardComesWithin);
+        if (QGuiApplication::focusWindow() != dialog.windowHandle()) {
+            coming.exec();
+        }
+    }
+    m_typeAhead->end();
+    modal.holdingKeys = false;
+    if (dialog.isVisible()) {
+        QEventLoop answered;
+        QObject::connect(&dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+        answered.exec(QEventLoop::DialogExec);
+    }
+    const bool confirmed = dialog.result() == QDialog::Accepted;
+    for (int slot = 0; slot < slots; ++slot) {
+        QColorDialog::setCustomColor(slot, own[static_cast<std::size_t>(slot)]);
+    }
+    if (!confirmed) {
+        return std::nullopt;
+    }
+    const QColor chosen = dialog.selectedColor().toRgb();
+    return core::Rgb{static_cast<std::uint8_t>(chosen.red()),
+                     static_cast<std::uint8_t>(chosen.green()),
+                     static_cast<std::uint8_t>(chosen.blue())};
 }
 
 void QtDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {

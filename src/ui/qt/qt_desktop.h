@@ -28,11 +28,16 @@ class QtDesktop : public wizard::Desktop {
 
     // How long work runs before its window greys as disabled.
     static constexpr std::chrono::milliseconds kGreyAfter{150};
+    // The longest the keys typed as the colour chooser comes up wait for it to
+    // have the keyboard.
+    static constexpr std::chrono::milliseconds kKeyboardComesWithin{2000};
 
     void controlChanged(wizard::Window& window, std::string_view control) override;
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
+    std::optional<core::Rgb> chooseColour(wizard::Window& owner, core::Rgb initial,
+                                          const std::vector<core::Rgb>& atHand) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
     void inBackground(wizard::BackgroundJob job) override;
     void openWindow(std::unique_ptr<wizard::Window> window) override;

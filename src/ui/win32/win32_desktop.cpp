@@ -4,6 +4,7 @@
 #include "win32_window.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -354,6 +355,35 @@ wizard::ElevatedRun Win32Desktop::runElevated(wizard::Window& owner,
         return {Outcome::Failed, 0};
     }
     return {Outcome::Finished, static_cast<int>(exitCode)};
+}
+
+std::optional<core::Rgb> Win32Desktop::chooseColour(wizard::Window& owner, core::Rgb initial,
+                                                    const std::vector<core::Rgb>& atHand) {
+    // Looked up the first time, as the folder picker is: most runs never choose a colour.
+    using ChooseColourFn = BOOL(WINAPI*)(LPCHOOSECOLORW);
+    static const auto choose = reinterpret_cast<ChooseColourFn>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "ChooseColorW")));
+    if (choose == nullptr) {
+        return std::nullopt;  // nothing to choose with: as if the user had cancelled
+    }
+    // The dialog's sixteen slots of the user's own colours; the rest white.
+    COLORREF own[16];
+    for (std::size_t slot = 0; slot < std::size(own); ++slot) {
+        own[slot] = slot < atHand.size()
+                        ? RGB(atHand[slot].red, atHand[slot].green, atHand[slot].blue)
+                        : RGB(255, 255, 255);
+    }
+    CHOOSECOLORW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = boxOwner(owner);
+    dialog.rgbResult = RGB(initial.red, initial.green, initial.blue);
+    dialog.lpCustColors = own;
+    dialog.Flags = CC_FULLOPEN | CC_RGBINIT;
+    if (!choose(&dialog)) {
+        return std::nullopt;
+    }
+    return core::Rgb{GetRValue(dialog.rgbResult), GetGValue(dialog.rgbResult),
+                     GetBValue(dialog.rgbResult)};
 }
 
 std::optional<std::string> Win32Desktop::pickFolder(wizard::Window& owner,

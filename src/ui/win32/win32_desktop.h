@@ -28,6 +28,8 @@ class Win32Desktop : public wizard::Desktop {
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
+    std::optional<core::Rgb> chooseColour(wizard::Window& owner, core::Rgb initial,
+                                          const std::vector<core::Rgb>& atHand) override;
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
     void inBackground(wizard::BackgroundJob job) override;
     // Returns once the background work asked for so far has ended and its

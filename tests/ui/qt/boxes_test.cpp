@@ -5,15 +5,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -228,5 +233,98 @@ TEST_F(Boxes, ThePickerOpensInTheFolderOffered) {
     EXPECT_EQ(real.pickFolder(w->window(), "Укажи, где у тебя установлена GTA", offered.text()),
               offered.text());
     EXPECT_EQ(user.answered(), 1);
+    w->close();
+}
+
+// The colour chooser on screen, found as the player sees it: no modal widget
+// of Qt's (see QtDesktop::chooseColour), but a window of its own.
+QColorDialog* colourChooser() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QColorDialog*>(window); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+struct ColourCase {
+    const char* name;
+    bool confirm;
+    friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TheColourChooser : public Boxes, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(TheColourChooser, IsQtsOwnDialogOnTheSlotsColourWithTheColoursAtHand) {
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    const QColor before = QColorDialog::customColor(0);
+    const std::vector<core::Rgb> atHand = {{10, 20, 30}, {40, 50, 60}};
+    int answered = 0;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        QColorDialog* dialog = colourChooser();
+        if (dialog == nullptr || QGuiApplication::focusWindow() != dialog->windowHandle()) {
+            return;
+        }
+        user.stop();
+        ++answered;
+        EXPECT_EQ(dialog->currentColor(), QColor(200, 100, 50));
+        EXPECT_TRUE(dialog->testOption(QColorDialog::DontUseNativeDialog));
+        EXPECT_EQ(QColorDialog::customColor(0), QColor(10, 20, 30));
+        EXPECT_EQ(QColorDialog::customColor(1), QColor(40, 50, 60));
+        EXPECT_EQ(QColorDialog::customColor(2), QColor(Qt::white));
+        EXPECT_EQ(dialog->parentWidget(), w);
+        // Modal: the window under it takes no click and does not close.
+        click(control<QPushButton>(w, u"кнопка_выход"_s));
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->isVisible());
+        if (GetParam().confirm) {
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    user.start();
+    const std::optional<core::Rgb> chosen =
+        real.chooseColour(w->window(), core::Rgb{200, 100, 50}, atHand);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(chosen, GetParam().confirm ? std::optional(core::Rgb{1, 2, 3}) : std::nullopt);
+    // The user's own colours come back for the user's other Qt programs.
+    EXPECT_EQ(QColorDialog::customColor(0), before);
+    EXPECT_EQ(colourChooser(), nullptr);
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TheColourChooser,
+                         ::testing::Values(ColourCase{"Confirmed", true},
+                                           ColourCase{"Cancelled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys typed right after the press that opens it, still on their way to the
+// window below, are the chooser's: Qt would drop them at a window a modal one
+// blocks.
+TEST_F(Boxes, TheKeysTypedAsTheColourChooserComesUpGoToIt) {
+    ui::QtWindow* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    QWidget* focus = control<QWidget>(w, u"кнопка_продолжить"_s);
+    focus->setFocus();
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+    // Should the key be lost, the chooser is closed, and the test fails, rather than waiting.
+    QTimer lost;
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, &lost, [] {
+        if (QColorDialog* dialog = colourChooser()) {
+            ADD_FAILURE() << "the key never reached the chooser";
+            dialog->accept();
+        }
+    });
+    lost.start(5000);
+    EXPECT_EQ(real.chooseColour(w->window(), core::Rgb{}, {}), std::nullopt);
+    EXPECT_EQ(colourChooser(), nullptr);
+    EXPECT_TRUE(w->isVisible());
     w->close();
 }

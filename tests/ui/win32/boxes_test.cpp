@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -367,3 +368,35 @@ TEST_F(Boxes, TheFocusComesBackToTheControlAfterABox) {
     EXPECT_TRUE(IsWindow(w->hwnd()));
     EXPECT_EQ(GetFocus(), exit);
 }
+
+struct ColourCase {
+    const char* name;
+    bool confirm;
+    friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TheColourChooser : public Boxes, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(TheColourChooser, IsTheSystemsModalChooserOnTheSlotsColour) {
+    ui::win32::Win32Window* w = startProgram(real);
+    ASSERT_NE(w, nullptr);
+    DialogAnswerer user([&](HWND chooser, int) {
+        EXPECT_EQ(GetWindow(chooser, GW_OWNER), w->hwnd());
+        // Modal: the window waits under it.
+        EXPECT_FALSE(IsWindowEnabled(w->hwnd()));
+        PostMessageW(GetDlgItem(chooser, GetParam().confirm ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        return true;
+    });
+    const std::optional<core::Rgb> chosen =
+        real.chooseColour(w->window(), core::Rgb{200, 100, 50}, {{10, 20, 30}});
+    EXPECT_EQ(user.answered(), 1);
+    // Confirmed as it opened: the slot's colour.
+    EXPECT_EQ(chosen, GetParam().confirm ? std::optional(core::Rgb{200, 100, 50}) : std::nullopt);
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(w->hwnd()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TheColourChooser,
+                         ::testing::Values(ColourCase{"Confirmed", true},
+                                           ColourCase{"Cancelled", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -26,6 +26,13 @@ std::optional<std::string> HeadlessDesktop::pickFolder(wizard::Window& owner,
     return answerPick(prompt, startFolder);
 }
 
+std::optional<core::Rgb> HeadlessDesktop::chooseColour(wizard::Window& owner, core::Rgb initial,
+                                                       const std::vector<core::Rgb>& atHand) {
+    EXPECT_FALSE(m_busy) << "a colour chooser while the program works";
+    EXPECT_EQ(window(owner.name()), &owner) << "colour chooser of a window not on screen";
+    return answerColour(initial, atHand);
+}
+
 void HeadlessDesktop::whileBusy(wizard::Window&, const std::function<void()>& work) {
     ++m_busySpells;
     m_busy = true;

@@ -22,6 +22,8 @@ class HeadlessDesktop final : public wizard::Desktop, public ScriptedAnswers {
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
+    std::optional<core::Rgb> chooseColour(wizard::Window& owner, core::Rgb initial,
+                                          const std::vector<core::Rgb>& atHand) override;
     // Runs the work in place, and keeps count of the spells of it.
     void whileBusy(wizard::Window& owner, const std::function<void()>& work) override;
     // Runs the job at once, unless `holdBackground` is set: then it waits for

@@ -33,4 +33,11 @@ std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
     return answerPick(prompt, startFolder);
 }
 
+std::optional<core::Rgb> ScriptedDesktop::chooseColour(wizard::Window& owner, core::Rgb initial,
+                                                       const std::vector<core::Rgb>& atHand) {
+    const ui::QtWindow* widget = widgetOf(owner);
+    EXPECT_TRUE(widget != nullptr && widget->isVisible()) << "colour chooser without an owner";
+    return answerColour(initial, atHand);
+}
+
 }  // namespace test

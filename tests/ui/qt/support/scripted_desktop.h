@@ -19,6 +19,8 @@ class ScriptedDesktop final : public ui::QtDesktop, public ScriptedAnswers {
     wizard::BoxAnswer showMessage(wizard::Window& owner, const wizard::Message& message) override;
     std::optional<std::string> pickFolder(wizard::Window& owner, const std::string& prompt,
                                           const std::string& startFolder) override;
+    std::optional<core::Rgb> chooseColour(wizard::Window& owner, core::Rgb initial,
+                                          const std::vector<core::Rgb>& atHand) override;
     void endProgramNow() override { m_ended = true; }
     // The picture's background work is done in place, so that a test sees
     // the picture of what it did at once, unless a test of that work itself

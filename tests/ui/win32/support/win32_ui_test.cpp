@@ -37,6 +37,14 @@ std::optional<std::string> ScriptedDesktop::pickFolder(wizard::Window& owner,
     return answerPick(prompt, startFolder);
 }
 
+std::optional<core::Rgb> ScriptedDesktop::chooseColour(wizard::Window& owner, core::Rgb initial,
+                                                       const std::vector<core::Rgb>& atHand) {
+    const ui::win32::Win32Window* window = find(owner);
+    EXPECT_TRUE(window != nullptr && IsWindowVisible(window->hwnd()))
+        << "colour chooser without an owner";
+    return answerColour(initial, atHand);
+}
+
 void ScriptedDesktop::whileBusy(wizard::Window& owner, const std::function<void()>& work) {
     Win32Desktop::whileBusy(owner, [&] {
         if (meanwhile) {

@@ -89,7 +89,20 @@ constexpr ControlRow kControls[] = {
     {.name = "картинка_транспорта", .kind = Kind::VehiclePicture, .caption = kNoVehicleYet,
      .tooltip = "Так этот транспорт будет выглядеть в игре. Тащи его мышкой или жми стрелки влево "
                 "и вправо - он повернётся",
-     .box = {kPictureLeft, 120, 4560, 4635}, .tabIndex = 9},
+     .box = {kPictureLeft, 120, 4560, 4635}, .tabIndex = 12},
+    // The colours of the player's own, in the free middle of the row of the
+    // slots' labels: each beside its own label, above its own list.
+    {.name = "кнопка_свой_цвет1", .kind = Kind::Button, .caption = "Свой цвет…",
+     .tooltip = "Выбрать первый цвет самому - любой, какой захочешь, а не только из списка",
+     .box = {2145, 1500, 1140, 315}, .tabIndex = 9, .enabled = false},
+    {.name = "кнопка_свой_цвет2", .kind = Kind::Button, .caption = "Свой цвет…",
+     .tooltip = "Выбрать второй цвет самому - любой, какой захочешь, а не только из списка",
+     .box = {3510, 1500, 1140, 315}, .tabIndex = 10, .enabled = false},
+    // Under the variants it fills, above the lines.
+    {.name = "кнопка_родные_цвета", .kind = Kind::Button, .caption = "Родные цвета",
+     .tooltip = "Взять варианты раскраски этого транспорта из оригинала carcols.dat, какими они "
+                "были до первой покраски",
+     .box = {5655, 4020, 1440, 255}, .tabIndex = 11, .enabled = false},
     // The working store: never shown, never reached by the keyboard.
     {.name = "рамка_невидимка", .kind = Kind::Frame, .caption = "", .tooltip = "",
      .box = {6960, 1080, 7215, 255}, .tabIndex = -1, .visible = false},
@@ -273,6 +286,138 @@ std::optional<Colour> colourOf(const core::Palette& palette, int index) {
     return swatch.empty() ? std::nullopt : std::optional<Colour>(swatch.front());
 }
 
+// A colour beyond the catalogue, in a colour list and in the summary: one the
+// player chose, or one of the file's own from 81 up. Its number in the
+// palette is what the game knows it by.
+constexpr char kOwnColour[] = "Цвет № ";
+
+std::string ownColourText(int index) {
+    return kOwnColour + std::to_string(index);
+}
+
+// The number of a colour list's own entry; nothing for any other text.
+std::optional<int> ownColourOf(std::string_view item) {
+    if (!item.starts_with(kOwnColour)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = item.substr(std::string_view(kOwnColour).size());
+    int index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+// The index of a colour token ("12,"); nothing for an empty box.
+std::optional<int> tokenIndex(const std::string& token) {
+    int index = 0;
+    const char* end = token.data() + token.size();
+    const auto [last, error] = std::from_chars(token.data(), end, index);
+    if (error != std::errc() || last + 1 != end || *last != ',') {
+        return std::nullopt;
+    }
+    return index;
+}
+
+// The text a colour list shows for a number: a basic colour, the group of a
+// shade, or one of the player's own.
+std::string entryTextOf(int index) {
+    for (const std::string& entry : core::colour_catalogue::entryTexts()) {
+        const auto basic = core::colour_catalogue::basicColourOf(entry);
+        const auto range = core::colour_catalogue::shadeGroupOf(entry);
+        if ((basic && *basic == index) ||
+            (range && range->first <= index && index <= range->last)) {
+            return entry;
+        }
+    }
+    return ownColourText(index);
+}
+
+const Message kPaletteNotRead{
+    "Когда я открывал цех, carcols.dat не прочитался, так что я не знаю, какие цвета в нём уже "
+    "есть и какой номер получит новый. Свой цвет пока выбрать не выйдет - выбирай из списка.",
+    "Палитра не прочиталась!", BoxIcon::Warning, BoxButtons::Ok};
+const Message kNoPaletteForOwnColour{
+    "Свой цвет добавить некуда: в этом carcols.dat нет одного раздела col перед разделом car (его "
+    "нет вовсе, он стоит после car или их несколько). Дописывать в такой файл цвета я не берусь, "
+    "чтобы не сбить номера остальных - выбери цвет, который в палитре уже есть, или цвет из "
+    "списка.",
+    "Некуда добавить цвет!", BoxIcon::Warning, BoxButtons::Ok};
+const Message kNewColoursForgotten{
+    "Пока ты выбирал цвета, палитру в carcols.dat кто-то поменял, и номера твоих новых цветов "
+    "стали бы чужими. Я их убрал, вместе с вариантами раскраски, где они были: выбери их ещё раз.",
+    "Палитра изменилась!", BoxIcon::Warning, BoxButtons::Ok};
+
+// The palette and the colours chosen before would take this one beyond what
+// the game reads; the colours that stand in it twice or more are named, since
+// a line of one of them is what the player could give a colour of their own.
+Message paletteFull(const core::Palette& palette, std::size_t chosen) {
+    std::string prompt =
+        "В палитре этого carcols.dat уже " + std::to_string(palette.size()) + " цветов";
+    if (chosen > 0) {
+        prompt += ", и ещё " + std::to_string(chosen) + " новых ты уже выбрал";
+    }
+    prompt +=
+        ". Больше 256 игра не прочтёт, так что новому цвету места нет: выбери цвет, который "
+        "в палитре уже есть.";
+    std::string repeated;
+    for (const std::vector<int>& same : core::repeatedColours(palette)) {
+        std::string numbers;
+        for (std::size_t i = 0; i < same.size(); ++i) {
+            numbers += (i == 0                 ? "№ "
+                        : i + 1 == same.size() ? " и № "
+                                               : ", № ") +
+                       std::to_string(same[i]);
+        }
+        repeated += (repeated.empty() ? "" : "; ") + numbers + " (" +
+                    core::hexOf(*palette.colour(same.front())) + ")";
+    }
+    if (repeated.empty()) {
+        prompt += " Повторов в ней нет: все её цвета разные.";
+    } else {
+        prompt += " Одни и те же цвета в ней стоят под номерами " + repeated +
+                  ": строчку лишнего повтора можно поменять на свой цвет вручную, если этот номер "
+                  "не нужен другому транспорту.";
+    }
+    return {prompt, "Палитра заполнена!", BoxIcon::Warning, BoxButtons::Ok};
+}
+
+// Why "Родные цвета" has nothing to give for `vehicle`.
+Message noOriginalPairs(core::OriginalPairs::Status why, const std::string& vehicle) {
+    using Status = core::OriginalPairs::Status;
+    switch (why) {
+        case Status::NoOriginal:
+            return {
+                "Этот carcols.dat я ещё ни разу не перекрашивал, так что и оригинала не "
+                "сохранял: у \"" +
+                    vehicle + "\" в нём и так родные цвета.",
+                "Файл ещё не перекрашен", BoxIcon::Information, BoxButtons::Ok};
+        case Status::NotTrusted:
+            return {
+                "Оригинал carcols.dat, который я сохранил перед первой покраской, с тех пор "
+                "изменили или подменили, так что брать из него цвета \"" +
+                    vehicle + "\" я не буду. Я ничего не менял.",
+                "Оригиналу нет веры!", BoxIcon::Warning, BoxButtons::Ok};
+        case Status::Gone:
+            return {
+                "Оригинал carcols.dat, который я сохранил перед первой покраской, с тех пор "
+                "удалили, так что родные цвета \"" +
+                    vehicle + "\" взять неоткуда. Я ничего не менял.",
+                "Оригинала больше нет!", BoxIcon::Warning, BoxButtons::Ok};
+        case Status::Unreadable:
+            return {"Оригинал carcols.dat сейчас не читается, так что родные цвета \"" + vehicle +
+                        "\" я взять не смог. Я ничего не менял - попробуй ещё раз чуть позже.",
+                    "Оригинал не читается!", BoxIcon::Warning, BoxButtons::Ok};
+        case Status::NoVehicleLine:
+        case Status::Found:
+            break;
+    }
+    return {"В оригинале carcols.dat нет ни одного цвета для \"" + vehicle +
+                "\", так что родных цветов у него не было. Я ничего не менял.",
+            "Родных цветов нет!", BoxIcon::Warning, BoxButtons::Ok};
+}
+
 }  // namespace
 
 Message originalKeptAside(const std::string& name) {
@@ -389,6 +534,8 @@ void форма_покраски::ReadColourFile() {
     const std::vector<std::string> vehicles = state("Combo1").items;
     std::optional<core::GameColours> colours;
     perform(Work::ReadColourFile, [&] { colours = core::readGameColours(colourFile, vehicles); });
+    m_colourFileRead = colours.has_value();
+    m_room = colours ? colours->room : core::PaletteRoom::NoSection;
     m_colours.reset();
     if (colours && !colours->palette.empty()) {
         m_colours = std::move(colours);
@@ -417,7 +564,12 @@ void форма_покраски::ShowSwatches(const char* list) {
     }
     std::vector<Swatch> swatches;
     for (const std::string& item : state(list).items) {
-        swatches.push_back(swatchOf(m_colours->palette, item));
+        if (const std::optional<int> own = ownColourOf(item)) {
+            const std::optional<core::Rgb> rgb = ColourOf(*own);
+            swatches.push_back(rgb ? Swatch{{rgb->red, rgb->green, rgb->blue}} : Swatch{});
+        } else {
+            swatches.push_back(swatchOf(m_colours->palette, item));
+        }
     }
     setSwatches(list, std::move(swatches));
 }
@@ -507,28 +659,32 @@ void форма_покраски::LoadVehicle(const std::string& name) {
 }
 
 render::Rgb форма_покраски::PaletteColour(std::optional<int> index, render::Rgb unknown) const {
-    if (!index || !m_colours) {
-        return unknown;
-    }
-    const std::optional<core::Rgb> rgb = m_colours->palette.colour(*index);
+    const std::optional<core::Rgb> rgb = index ? ColourOf(*index) : std::nullopt;
     return rgb ? render::Rgb{rgb->red, rgb->green, rgb->blue} : unknown;
+}
+
+// A colour chosen in this shop is not in the held palette yet: the picture
+// and the swatches show it all the same.
+std::optional<core::Rgb> форма_покраски::ColourOf(int index) const {
+    if (!m_colours || index < 0) {
+        return std::nullopt;
+    }
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (at < m_colours->palette.size()) {
+        return m_colours->palette.colour(index);
+    }
+    if (at - m_newFrom < m_newColours.size() && at >= m_newFrom) {
+        return m_newColours[at - m_newFrom];
+    }
+    return std::nullopt;
 }
 
 // The pair the picture shows: the colours being chosen, once both are known,
 // unless a chip was pressed since; else the chip pressed last, or the pair the
 // game shows first.
 std::pair<std::optional<int>, std::optional<int>> форма_покраски::ShownPair() const {
-    const auto indexOf = [](const std::string& token) -> std::optional<int> {
-        int index = 0;
-        const char* end = token.data() + token.size();
-        const auto [last, error] = std::from_chars(token.data(), end, index);
-        if (error != std::errc() || last + 1 != end || *last != ',') {
-            return std::nullopt;
-        }
-        return index;
-    };
-    const std::optional<int> chosen1 = indexOf(text("тхт_цвет1"));
-    const std::optional<int> chosen2 = indexOf(text("тхт_цвет2"));
+    const std::optional<int> chosen1 = tokenIndex(text("тхт_цвет1"));
+    const std::optional<int> chosen2 = tokenIndex(text("тхт_цвет2"));
     const bool chosen = chosen1 && chosen2;
     const std::vector<core::ColourPair>& pairs = m_currentPairs;
     if (chosen && (!m_chipPressed || pairs.empty())) {
@@ -613,6 +769,12 @@ void форма_покраски::onClick(std::string_view control) {
         кнопка_применить_Click();
     } else if (control == "кнопка_след_раскраска") {
         кнопка_след_раскраска_Click();
+    } else if (control == "кнопка_свой_цвет1") {
+        кнопка_свой_цвет1_Click();
+    } else if (control == "кнопка_свой_цвет2") {
+        кнопка_свой_цвет2_Click();
+    } else if (control == "кнопка_родные_цвета") {
+        кнопка_родные_цвета_Click();
     }
 }
 
@@ -628,6 +790,8 @@ void форма_покраски::onPick(std::string_view control) {
     } else if (control == "комбо_оттенки2") {
         комбо_оттенки2_Click();
     }
+    // Whatever the player picks now, Apply goes back to adding what is on screen.
+    m_jobIsOriginal = false;
     // A colour or shade picked: the picture shows the choice once both are known.
     if (control != "Combo1") {
         m_chipPressed = false;
@@ -640,6 +804,9 @@ void форма_покраски::Combo1_Click() {
     if (!name.empty()) {
         setEnabled("комбо_цвет1", true);
         setEnabled("комбо_цвет2", true);
+        setEnabled("кнопка_свой_цвет1", true);
+        setEnabled("кнопка_свой_цвет2", true);
+        setEnabled("кнопка_родные_цвета", true);
     }
     setText("txt_car", core::vehicleToken(name));
     perform(Work::PickVehicle, [&] {
@@ -716,11 +883,14 @@ void форма_покраски::FillColourList() {
 }
 
 void форма_покраски::кнопка_применить_Click() {
-    if (!ValidateVariant()) {
-        return;
+    // The kept original's pairs go back as they are, with nothing added.
+    if (!m_jobIsOriginal) {
+        if (!ValidateVariant()) {
+            return;
+        }
+        TellTheGamesLimit();
+        AddVariant();
     }
-    TellTheGamesLimit();
-    AddVariant();
     // Mod Loader may give the game another file for this vehicle: said first,
     // and the one file the game reads whole may be repainted instead.
     m_writing = {text("txt_path_to_file"), ColourFolder(), false};
@@ -732,9 +902,13 @@ void форма_покраски::кнопка_применить_Click() {
     const std::string colourFile = m_writing.colourFile;
     const std::string folder = m_writing.folder;
     const std::string line = text("txt_rezultat");
+    const core::NewColours newColours = NewColoursOfJob();
     perform(Work::Repaint, [&] {
-        result = core::RewriteColourFile(colourFile, folder, paint_job_vehicle, line,
-                                         core::Original::Keep, &kept);
+        result = newColours.empty()
+                     ? core::RewriteColourFile(colourFile, folder, paint_job_vehicle, line,
+                                               core::Original::Keep, &kept)
+                     : core::RewriteColourFile(colourFile, folder, paint_job_vehicle, line,
+                                               newColours, core::Original::Keep, &kept);
     });
     // Told whatever came of the repaint: the original is kept there from now on.
     if (kept.result == core::KeptOriginal::Result::KeptUnderOwnName) {
@@ -749,6 +923,16 @@ void форма_покраски::кнопка_применить_Click() {
     // file as it is now.
     if (isOpen()) {
         ReadColourFile();
+        // The colours chosen here count on the palette as it was: another
+        // program that has lengthened or shortened it since makes their
+        // numbers another colour's.
+        if (!m_newColours.empty() && (!m_colours || m_colours->palette.size() != m_newFrom)) {
+            ForgetNewColours();
+            // The rewrite's own box has said so already.
+            if (result != core::RewriteResult::PaletteChanged) {
+                desktop().showMessage(*this, kNewColoursForgotten);
+            }
+        }
         ShowSwatches("комбо_цвет1");
         ShowSwatches("комбо_цвет2");
         ShowSwatches("комбо_оттенки1");
@@ -907,13 +1091,9 @@ bool форма_покраски::TellTheRightToWrite() {
     const core::OriginalFile before = core::findOriginal(folder);
     // The elevated run works out the folder of the file again from the game
     // folder, as this process did.
-    const ElevatedRun run =
-        desktop().runElevated(*this, rewriteArguments({std::string(gameWord(m_game)),
-                                                       text("txt_path_to_GTA"),
-                                                       colourFile,
-                                                       paint_job_vehicle,
-                                                       text("txt_rezultat"),
-                                                       {}}));
+    const ElevatedRun run = desktop().runElevated(
+        *this, rewriteArguments({std::string(gameWord(m_game)), text("txt_path_to_GTA"), colourFile,
+                                 paint_job_vehicle, text("txt_rezultat"), NewColoursOfJob()}));
     switch (run.outcome) {
         case ElevatedRun::Outcome::Finished: {
             // The elevated run kept the original under a name of its own: told
@@ -960,6 +1140,7 @@ void форма_покраски::кнопка_след_раскраска_Click
     }
     TellTheGamesLimit();
     AddVariant();
+    m_jobIsOriginal = false;
 }
 
 void форма_покраски::комбо_оттенки1_Click() {
@@ -1001,6 +1182,12 @@ void форма_покраски::ColourPicked(const char* colourList, const cha
     ApplyBasicColour();
     if (const auto range = core::colour_catalogue::shadeGroupOf(text(colourList))) {
         (this->*fillShadeList)(*range);
+    }
+    // The player's own colour needs no shade, as a basic colour does not.
+    if (const std::optional<int> own = ownColourOf(text(colourList))) {
+        setText(colourBox, core::colourToken(std::to_string(*own)));
+        clearItems(shadeList);
+        setEnabled(shadeList, false);
     }
 }
 
@@ -1058,6 +1245,218 @@ void форма_покраски::AddVariant() {
     setText("метка_что_выходит", job.summary);
     variant_number = job.variantNumber;
     paint_job_vehicle = job.vehicle;
+}
+
+void форма_покраски::кнопка_свой_цвет1_Click() {
+    ChooseOwnColour("комбо_цвет1", "тхт_цвет1", "комбо_оттенки1");
+}
+
+void форма_покраски::кнопка_свой_цвет2_Click() {
+    ChooseOwnColour("комбо_цвет2", "тхт_цвет2", "комбо_оттенки2");
+}
+
+void форма_покраски::ChooseOwnColour(const char* colourList, const char* colourBox,
+                                     const char* shadeList) {
+    // Without the palette there is no telling which number a colour takes.
+    if (!m_colours) {
+        desktop().showMessage(*this, m_colourFileRead ? kNoPaletteForOwnColour : kPaletteNotRead);
+        return;
+    }
+    // The slot's colour, else the one the game gives the vehicle first there.
+    const bool main = colourList == std::string_view("комбо_цвет1");
+    std::optional<core::Rgb> initial;
+    if (const std::optional<int> index = tokenIndex(text(colourBox))) {
+        initial = ColourOf(*index);
+    }
+    if (!initial && !m_currentPairs.empty()) {
+        const core::ColourPair& first = m_currentPairs.front();
+        initial = ColourOf(main ? first.main : first.second);
+    }
+    const std::optional<core::Rgb> chosen =
+        desktop().chooseColour(*this, initial.value_or(core::Rgb{}), ColoursAtHand());
+    if (!chosen) {
+        return;
+    }
+    if (const std::optional<int> index = NumberOf(*chosen)) {
+        ShowColourNumber(colourList, shadeList, *index);
+    }
+}
+
+std::optional<int> форма_покраски::NumberOf(core::Rgb colour) {
+    const core::Palette& palette = m_colours->palette;
+    if (const std::optional<int> index = palette.indexOf(colour)) {
+        return index;
+    }
+    const auto chosen = std::find(m_newColours.begin(), m_newColours.end(), colour);
+    if (chosen != m_newColours.end()) {
+        return static_cast<int>(m_newFrom) + static_cast<int>(chosen - m_newColours.begin());
+    }
+    switch (m_room) {
+        case core::PaletteRoom::NoSection:
+        case core::PaletteRoom::AfterCars:
+            desktop().showMessage(*this, kNoPaletteForOwnColour);
+            return std::nullopt;
+        case core::PaletteRoom::Full:
+        case core::PaletteRoom::Room:
+            break;
+    }
+    if (palette.size() + m_newColours.size() >= core::Palette::kMaxColours) {
+        desktop().showMessage(*this, paletteFull(palette, m_newColours.size()));
+        return std::nullopt;
+    }
+    if (m_newColours.empty()) {
+        m_newFrom = palette.size();
+    }
+    m_newColours.push_back(colour);
+    return static_cast<int>(m_newFrom + m_newColours.size() - 1);
+}
+
+void форма_покраски::ShowColourNumber(const char* colourList, const char* shadeList, int index) {
+    const std::string entry = entryTextOf(index);
+    const std::vector<std::string>& items = state(colourList).items;
+    auto row = std::find(items.begin(), items.end(), entry) - items.begin();
+    if (static_cast<std::size_t>(row) == items.size()) {
+        if (!ownColourOf(entry)) {
+            return;  // a list that could not be filled
+        }
+        addItem(colourList, entry);
+        ShowSwatches(colourList);
+    }
+    // Picked as the player would pick it, so that the slot's own handler
+    // sets its token, its shades and the picture.
+    pick(colourList, static_cast<int>(row));
+    if (core::colour_catalogue::shadeGroupOf(entry)) {
+        const std::vector<std::string>& shades = state(shadeList).items;
+        const std::string shade =
+            core::colour_catalogue::indexText(static_cast<core::ColourIndex>(index));
+        pick(shadeList,
+             static_cast<int>(std::find(shades.begin(), shades.end(), shade) - shades.begin()));
+    }
+}
+
+// The dialogs of both systems have sixteen slots for the user's own colours:
+// first the colours the vehicle has now, then those chosen here, then the
+// file's own that the lists do not offer.
+std::vector<core::Rgb> форма_покраски::ColoursAtHand() const {
+    constexpr std::size_t kSlots = 16;
+    constexpr int kBeyondTheCatalogue = 81;
+    std::vector<core::Rgb> hand;
+    const auto add = [&](std::optional<core::Rgb> colour) {
+        if (colour && hand.size() < kSlots &&
+            std::find(hand.begin(), hand.end(), *colour) == hand.end()) {
+            hand.push_back(*colour);
+        }
+    };
+    for (const core::ColourPair& pair : m_currentPairs) {
+        add(ColourOf(pair.main));
+        add(ColourOf(pair.second));
+    }
+    for (const core::Rgb& colour : m_newColours) {
+        add(colour);
+    }
+    for (int index = kBeyondTheCatalogue; index < static_cast<int>(m_colours->palette.size());
+         ++index) {
+        add(m_colours->palette.colour(index));
+    }
+    return hand;
+}
+
+core::NewColours форма_покраски::NewColoursOfJob() const {
+    core::NewColours added;
+    added.firstIndex = static_cast<int>(m_newFrom);
+    // The colours up to the last one the job names; one chosen and left
+    // unused before it still takes its place, so that the numbers hold.
+    std::string_view rest = text("txt_rezultat");
+    const std::string vehicle = core::vehicleToken(paint_job_vehicle);
+    if (m_newColours.empty() || !rest.starts_with(vehicle)) {
+        return added;
+    }
+    rest.remove_prefix(vehicle.size());
+    std::size_t count = 0;
+    for (std::size_t comma = rest.find(','); comma != std::string_view::npos;
+         rest.remove_prefix(comma + 1), comma = rest.find(',')) {
+        if (const std::optional<int> index = tokenIndex(std::string(rest.substr(0, comma + 1)));
+            index && *index >= added.firstIndex) {
+            count = std::max(count, static_cast<std::size_t>(*index - added.firstIndex) + 1);
+        }
+    }
+    added.colours.assign(
+        m_newColours.begin(),
+        m_newColours.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_newColours.size())));
+    return added;
+}
+
+void форма_покраски::ForgetNewColours() {
+    const int from = static_cast<int>(m_newFrom);
+    // Before the colours go: whether the paint job names one of them.
+    const bool jobNamesThem = !NewColoursOfJob().empty();
+    m_newColours.clear();
+    const std::pair<const char*, const char*> slots[] = {{"комбо_цвет1", "тхт_цвет1"},
+                                                         {"комбо_цвет2", "тхт_цвет2"}};
+    for (const auto& [list, box] : slots) {
+        const ControlState& shown = state(list);
+        std::vector<std::string> kept;
+        int picked = -1;
+        bool pickedGone = false;
+        for (std::size_t row = 0; row < shown.items.size(); ++row) {
+            const bool selected = static_cast<int>(row) == shown.selected;
+            if (const std::optional<int> own = ownColourOf(shown.items[row]); own && *own >= from) {
+                pickedGone = pickedGone || selected;
+                continue;
+            }
+            if (selected) {
+                picked = static_cast<int>(kept.size());
+            }
+            kept.push_back(shown.items[row]);
+        }
+        if (kept.size() == shown.items.size()) {
+            continue;
+        }
+        clearItems(list);
+        addItems(list, kept);
+        if (picked >= 0) {
+            select(list, picked);
+        }
+        if (pickedGone) {
+            setText(box, "");
+        }
+        ShowSwatches(list);
+    }
+    if (jobNamesThem) {
+        setText("txt_rezultat", "");
+        setText("метка_что_выходит", core::kNoVariantYet);
+        variant_number = 1;
+        paint_job_vehicle.clear();
+        m_jobIsOriginal = false;
+    }
+}
+
+void форма_покраски::кнопка_родные_цвета_Click() {
+    const std::string vehicle = text("Combo1");
+    const std::string folder = ColourFolder();
+    core::OriginalPairs original;
+    perform(Work::FindOriginal, [&] { original = core::readOriginalPairs(folder, vehicle); });
+    if (original.status != core::OriginalPairs::Status::Found || original.pairs.empty()) {
+        desktop().showMessage(*this, noOriginalPairs(original.status, vehicle));
+        return;
+    }
+    // As if the player had added each pair as a variant of this vehicle.
+    core::PaintJob job;
+    job.vehicleToken = core::vehicleToken(vehicle);
+    job.variantNumber = 1;
+    for (const core::ColourPair& pair : original.pairs) {
+        job.colourToken1 = core::colourToken(std::to_string(pair.main));
+        job.colourToken2 = core::colourToken(std::to_string(pair.second));
+        core::VariantChoice choice;
+        choice.colour1 = entryTextOf(pair.main);
+        choice.colour2 = entryTextOf(pair.second);
+        core::AddVariant(job, choice, vehicle);
+    }
+    setText("txt_rezultat", job.line);
+    setText("метка_что_выходит", job.summary);
+    variant_number = job.variantNumber;
+    paint_job_vehicle = job.vehicle;
+    m_jobIsOriginal = true;
 }
 
 }  // namespace wizard

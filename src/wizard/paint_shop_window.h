@@ -90,6 +90,30 @@ class форма_покраски final : public Window {
     void комбо_цвет2_Click();
     void FillShadeList2(core::ShadeRange range);
 
+    // "Свой цвет…" of either slot: the system's chooser, then the colour's number.
+    void кнопка_свой_цвет1_Click();
+    void кнопка_свой_цвет2_Click();
+    void ChooseOwnColour(const char* colourList, const char* colourBox, const char* shadeList);
+    // The number the chosen colour takes: the palette's own, one chosen
+    // before, or a new one after them; nothing (a box said why) when the
+    // palette can take no more.
+    std::optional<int> NumberOf(core::Rgb colour);
+    // The slot shows colour `index` as the lists would: a basic colour, a
+    // group and its shade, or an entry of its own.
+    void ShowColourNumber(const char* colourList, const char* shadeList, int index);
+    // The colour of a number: the palette's, or one chosen in this shop.
+    std::optional<core::Rgb> ColourOf(int index) const;
+    std::vector<core::Rgb> ColoursAtHand() const;
+    // "Родные цвета": the picked vehicle's pairs from the kept original, as
+    // the paint job.
+    void кнопка_родные_цвета_Click();
+    // The colours chosen in this shop that the paint job names, to be added
+    // to the palette with it.
+    core::NewColours NewColoursOfJob() const;
+    // The file's palette is no longer as long as when the colours of this
+    // shop were numbered: they, and whatever names them, go.
+    void ForgetNewColours();
+
     // Both colour lists' Click: the slot's controls, then its shade-list filler.
     void ColourPicked(const char* colourList, const char* colourBox, const char* shadeList,
                       void (форма_покраски::*fillShadeList)(core::ShadeRange));
@@ -130,6 +154,18 @@ class форма_покраски final : public Window {
     std::string paint_job_vehicle;
     // The palette of the colour file and its vehicles' pairs, when it has a palette.
     std::optional<core::GameColours> m_colours;
+    // The file could be read as the paint shop opened, and where its palette
+    // can take new colours.
+    bool m_colourFileRead = false;
+    core::PaletteRoom m_room = core::PaletteRoom::NoSection;
+    // Colours chosen in this shop that the palette lacks: each takes the
+    // number after the palette's last, in the order chosen, and goes into the
+    // file with the paint job. `m_newFrom` is the palette's size they count on.
+    std::vector<core::Rgb> m_newColours;
+    std::size_t m_newFrom = 0;
+    // The paint job is the kept original's pairs, as "Родные цвета" put it:
+    // Apply writes it as it stands, until the player chooses anew.
+    bool m_jobIsOriginal = false;
     // The paint job has one vehicle a window: said once for it.
     bool m_ninthVariantTold = false;
     // The file the game reads and the folder that holds it as data\carcols.dat;

@@ -60,13 +60,10 @@ void Window::pick(std::string_view control, int row) {
     if (!m_open) {
         return;
     }
-    ControlState& list = mutableState(control);
-    if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= state(control).items.size()) {
         return;
     }
-    list.selected = row;
-    list.text = list.items[static_cast<std::size_t>(row)];
-    changed(control);
+    select(control, row);
     onPick(control);
 }
 
@@ -198,6 +195,16 @@ void Window::addItems(std::string_view control, const std::vector<std::string>& 
 
 void Window::addItem(std::string_view control, const std::string& item) {
     mutableState(control).items.push_back(item);
+    changed(control);
+}
+
+void Window::select(std::string_view control, int row) {
+    ControlState& list = mutableState(control);
+    if (row < 0 || static_cast<std::size_t>(row) >= list.items.size()) {
+        return;
+    }
+    list.selected = row;
+    list.text = list.items[static_cast<std::size_t>(row)];
     changed(control);
 }
 

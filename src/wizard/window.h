@@ -233,6 +233,9 @@ class Window {
     // Adds items and leaves the pick as it was.
     void addItems(std::string_view control, const std::vector<std::string>& items);
     void addItem(std::string_view control, const std::string& item);
+    // Shows the list's item at `row` as picked, as the program itself picks
+    // it: no Click runs.
+    void select(std::string_view control, int row);
     void setSwatches(std::string_view control, std::vector<Swatch> swatches);
     void setChips(std::string_view control, std::vector<ColourChip> chips);
     // A VehiclePicture's image, or (when `picture` is empty) the text in its place.

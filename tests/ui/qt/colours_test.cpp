@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
 
 #include <string>
@@ -183,4 +184,35 @@ TEST_F(Colours, TheWayBackIsAButtonOfTheWelcomeWindowBesideExit) {
         }
     }
     welcome->close();
+}
+
+// "Свой цвет…" of each slot: a button once a vehicle is picked, by the mouse
+// or the keyboard; the colour chosen stands in its list with its swatch.
+TEST_F(Colours, EachSlotsOwnColourButtonPutsTheColourChosenInItsList) {
+    ui::QtWindow* shop = open();
+    ASSERT_NE(shop, nullptr);
+    auto* own1 = control<QPushButton>(shop, u"кнопка_свой_цвет1"_s);
+    auto* own2 = control<QPushButton>(shop, u"кнопка_свой_цвет2"_s);
+    ASSERT_NE(own1, nullptr);
+    ASSERT_NE(own2, nullptr);
+    EXPECT_FALSE(own1->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(shop, u"кнопка_родные_цвета"_s)->isEnabled());
+    pick(control<QComboBox>(shop, "Combo1"), "infernus");
+    EXPECT_TRUE(own1->isEnabled());
+    desktop.expectColour(core::Rgb{1, 2, 3});
+    click(own1);
+    // Index 5's colour.
+    desktop.expectColour(core::Rgb{5, 15, 250});
+    own2->setFocus();
+    QTest::keyClick(own2, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(desktop.allAnswered());
+    const auto* list1 = control<QComboBox>(shop, u"комбо_цвет1"_s);
+    EXPECT_EQ(list1->currentText(), u"Цвет № 100"_s);
+    EXPECT_EQ(iconImage(list1, list1->currentIndex()).pixelColor(middleOfPart(0, 1)),
+              QColor(1, 2, 3));
+    EXPECT_FALSE(control<QComboBox>(shop, u"комбо_оттенки1"_s)->isEnabled());
+    // A colour of the palette takes its own place in the catalogue.
+    EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет2"_s)->currentText(), u"Фиолетовый цвет"_s);
+    shop->close();
 }

@@ -166,3 +166,32 @@ TEST_F(Colours, EachChipIsTheMainColourOverTheSecond) {
     // Past the last chip: the window's own background.
     EXPECT_EQ(canvas.at(scaled(13 * 3 + 6, dpi), client.bottom / 2), GetSysColor(COLOR_BTNFACE));
 }
+
+// "Свой цвет…" of each slot: a button once a vehicle is picked, by the mouse
+// or by the keyboard; the colour chosen stands in its list, its swatch drawn.
+TEST_F(Colours, EachSlotsOwnColourButtonPutsTheColourChosenInItsList) {
+    ui::win32::Win32Window* shop = open();
+    ASSERT_NE(shop, nullptr);
+    const HWND own1 = control(shop, "кнопка_свой_цвет1");
+    const HWND own2 = control(shop, "кнопка_свой_цвет2");
+    EXPECT_FALSE(IsWindowEnabled(own1));
+    EXPECT_FALSE(IsWindowEnabled(control(shop, "кнопка_родные_цвета")));
+    pick(control(shop, "Combo1"), "infernus");
+    EXPECT_TRUE(IsWindowEnabled(own1));
+    desktop.expectColour(core::Rgb{1, 2, 3});
+    click(own1);
+    // Index 5's colour, chosen by the keyboard.
+    desktop.expectColour(core::Rgb{5, 15, 250});
+    key(own2, VK_SPACE);
+    settle();
+    EXPECT_TRUE(desktop.allAnswered());
+    const HWND list1 = control(shop, "комбо_цвет1");
+    EXPECT_EQ(text(list1), "Цвет № 100");
+    EXPECT_EQ(text(control(shop, "комбо_цвет2")), "Фиолетовый цвет");
+    EXPECT_FALSE(IsWindowEnabled(control(shop, "комбо_оттенки1")));
+    const UINT dpi = shop->dpi();
+    const int height = static_cast<int>(SendMessageW(list1, CB_GETITEMHEIGHT, 0, 0));
+    Canvas canvas(scaled(200, dpi), height);
+    canvas.draw(shop->hwnd(), list1, ODT_COMBOBOX, 17);
+    EXPECT_EQ(canvas.at(scaled(2 + 22, dpi), height / 2), RGB(1, 2, 3));
+}

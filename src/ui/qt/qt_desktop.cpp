@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace ui {
@@ -51,8 +52,15 @@ class ModalTo final : public QObject {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                // Keys that wait for the dialog are the type-ahead's; once
+                // they go on, any that would reach another window go to the
+                // dialog, which the window system may not have made active.
+                if (holdingKeys || ofTheDialog(watched)) {
+                    return false;
+                }
+                toTheDialog(*event);
+                return true;
             case QEvent::ShortcutOverride:
-                // Keys that wait for the dialog are the type-ahead's.
                 return !holdingKeys && !ofTheDialog(watched);
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -80,6 +88,12 @@ class ModalTo final : public QObject {
     }
 
   private:
+    void toTheDialog(const QEvent& key) const {
+        QWidget* focus = m_dialog->focusWidget();
+        const std::unique_ptr<QEvent> copy(key.clone());
+        QCoreApplication::sendEvent(focus != nullptr ? focus : m_dialog, copy.get());
+    }
+
     bool ofTheDialog(QObject* watched) const {
         const QWidget* widget = nullptr;
         if (watched->isWidgetType()) {

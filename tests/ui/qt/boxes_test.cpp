@@ -260,12 +260,26 @@ TEST_P(TheColourChooser, IsQtsOwnDialogOnTheSlotsColourWithTheColoursAtHand) {
     ASSERT_NE(w, nullptr);
     const QColor before = QColorDialog::customColor(0);
     const std::vector<core::Rgb> atHand = {{10, 20, 30}, {40, 50, 60}};
+    // Until the keys typed as it came up have gone on, it takes no close,
+    // as no window does while the program holds them: left as soon as it does.
+    QTimer leaving;
+    leaving.setInterval(10);
+    QObject::connect(&leaving, &QTimer::timeout, &leaving, [&] {
+        QColorDialog* dialog = colourChooser();
+        if (dialog == nullptr) {
+            leaving.stop();
+        } else if (GetParam().confirm) {
+            dialog->accept();
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
     int answered = 0;
     QTimer user;
     user.setInterval(0);
     QObject::connect(&user, &QTimer::timeout, &user, [&] {
         QColorDialog* dialog = colourChooser();
-        if (dialog == nullptr || QGuiApplication::focusWindow() != dialog->windowHandle()) {
+        if (dialog == nullptr) {
             return;
         }
         user.stop();
@@ -277,15 +291,13 @@ TEST_P(TheColourChooser, IsQtsOwnDialogOnTheSlotsColourWithTheColoursAtHand) {
         EXPECT_EQ(QColorDialog::customColor(2), QColor(Qt::white));
         EXPECT_EQ(dialog->parentWidget(), w);
         // Modal: the window under it takes no click and does not close.
-        click(control<QPushButton>(w, u"кнопка_выход"_s));
+        if (auto* exit = control<QPushButton>(w, u"кнопка_выход"_s); exit != nullptr) {
+            QTest::mouseClick(exit, Qt::LeftButton);
+        }
         EXPECT_FALSE(w->close());
         EXPECT_TRUE(w->isVisible());
-        if (GetParam().confirm) {
-            dialog->setCurrentColor(QColor(1, 2, 3));
-            dialog->accept();
-        } else {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        }
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        leaving.start();
     });
     user.start();
     const std::optional<core::Rgb> chosen =

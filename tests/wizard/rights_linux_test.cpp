@@ -235,6 +235,55 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{"TheElevationFailing", Elevation::Failing, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A colour of the player's own goes to the run with administrator rights with
+// the line that names it, and is written with it in the one rewrite.
+TEST_F(WizardTest, ANewColourGoesWithTheElevatedRewrite) {
+    GameFolder game;
+    writeBytes(game.colourFile(), kBefore);
+    ASSERT_EQ(::chmod(game.root().c_str(), 0755), 0);
+    for (const fs::path& path : {native(game.gameFolder()), game.dataFolder(), game.colourFile()}) {
+        giveToUnprivileged(path);
+    }
+    const std::string dataFolder = game.gameFolder() + "\\data";
+    const std::string data = utf8(game.dataFolder());
+    const std::optional<int> failed = runUnprivileged([&] {
+        if (::chmod(data.c_str(), 0555) != 0) {
+            return 2;
+        }
+        wizard::Window* shop = openPaintShop(false, game.gameFolder());
+        if (shop == nullptr) {
+            return 3;
+        }
+        desktop.elevate = [&](const std::vector<std::string>& arguments) {
+            ::chmod(data.c_str(), 0755);
+            const std::optional<int> code =
+                wizard::runCommandLine(arguments, programFolder(), places);
+            ::chmod(data.c_str(), 0555);
+            return wizard::ElevatedRun{wizard::ElevatedRun::Outcome::Finished, code.value_or(-1)};
+        };
+        pick(*shop, "Combo1", "infernus");
+        desktop.expectColour(core::Rgb{12, 12, 14});
+        click(*shop, "кнопка_свой_цвет1");
+        pick(*shop, "комбо_цвет2", "Белый цвет");
+        desktop.expectBox(askBox(dataFolder), wizard::BoxAnswer::Yes);
+        desktop.expectBox(kDoneBox);
+        click(*shop, "кнопка_применить");
+        EXPECT_EQ(desktop.elevatedRuns,
+                  (std::vector<std::vector<std::string>>{{"--rewrite", "gta3", game.gameFolder(),
+                                                          game.colourFileJoined(), "infernus",
+                                                          "infernus,13,1,", "13", "#0C0C0E"}}));
+        ::chmod(data.c_str(), 0755);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    ::chmod(data.c_str(), 0755);
+    ASSERT_TRUE(failed.has_value()) << "could not run as an unprivileged user";
+    EXPECT_EQ(*failed, 0);
+    std::string after = kBefore;
+    after.insert(after.find("end\r\ncar"), "12,12,14\r\n");
+    after.replace(after.find("infernus,1,1"), 12, "infernus,13,1,");
+    EXPECT_EQ(readBytes(game.colourFile()), after);
+}
+
 // The file's own read-only mark is no matter of rights: administrator rights
 // would not write it either, so none are offered.
 TEST_F(WizardTest, AReadOnlyColourFileHasItsOwnBoxAndStaysAsItWas) {

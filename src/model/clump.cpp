@@ -58,6 +58,8 @@ bool finite(float value) {
 
 class ClumpReader {
   public:
+    explicit ClumpReader(Game game) : m_game(game) {}
+
     ClumpError error = ClumpError::None;
 
     bool fail(ClumpError why) {
@@ -68,7 +70,7 @@ class ClumpReader {
     }
 
     bool version(const rw::Chunk& chunk) {
-        return rw::knownVersion(chunk.version) || fail(ClumpError::OtherVersion);
+        return rw::knownVersion(chunk.version, m_game) || fail(ClumpError::OtherVersion);
     }
 
     bool readClumpBody(const rw::Chunk& clumpChunk, Clump& clump) {
@@ -472,22 +474,25 @@ class ClumpReader {
         clump.atomics.push_back(atomic);
         return true;
     }
+
+  private:
+    Game m_game;
 };
 
 }  // namespace
 
-ClumpResult readClump(std::string_view bytes) {
+ClumpResult readClump(std::string_view bytes, Game game) {
     ClumpResult result;
     const std::optional<rw::Chunk> chunk = rw::findChunk(bytes, rw::kClump);
     if (!chunk) {
         result.error = ClumpError::NotAModel;
         return result;
     }
-    if (!rw::knownVersion(chunk->version)) {
+    if (!rw::knownVersion(chunk->version, game)) {
         result.error = ClumpError::OtherVersion;
         return result;
     }
-    ClumpReader reader;
+    ClumpReader reader(game);
     Clump clump;
     if (!reader.readClumpBody(*chunk, clump)) {
         result.error = reader.error;

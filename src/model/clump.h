@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game.h"
 #include "vehicle.h"
 
 namespace model {
@@ -61,7 +62,7 @@ struct Clump {
 enum class ClumpError {
     None,
     NotAModel,     // no clump in the bytes
-    OtherVersion,  // a RenderWare version neither game writes
+    OtherVersion,  // a RenderWare version the game does not read
     Damaged,       // cut off, sizes past the end, indices out of range
 };
 
@@ -70,8 +71,10 @@ struct ClumpResult {
     ClumpError error = ClumpError::None;
 };
 
-// The first clump of a DFF file's bytes. Every count is checked against the
-// bytes there before anything is made of it.
-ClumpResult readClump(std::string_view bytes);
+// The first clump of a DFF file's bytes, of a version `game` reads. Every
+// count is checked against the bytes there before anything is made of it.
+// San Andreas' extensions (2d effects, night colours, breakable parts,
+// collision...) are chunks like any other: passed over by their sizes.
+ClumpResult readClump(std::string_view bytes, Game game = Game::ViceCity);
 
 }  // namespace model

@@ -103,6 +103,36 @@ ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::u
     return result;
 }
 
+ReadBytes readFileStart(std::string_view joinedPath, std::uint64_t size) {
+    ReadBytes result;
+    if (size > kMaxModelBytes) {
+        result.fault = ReadFault::TooLarge;
+        return result;
+    }
+    platform::ReadRefusal refusal = platform::ReadRefusal::None;
+    platform::File file = platform::File::openToRead(joinedPath, kMaxArchiveBytes, &refusal);
+    if (!file.isOpen()) {
+        result.fault = faultOf(refusal);
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(size));
+    std::size_t have = 0;
+    while (have < result.bytes.size()) {
+        const std::int64_t got = file.read(result.bytes.data() + have, result.bytes.size() - have);
+        if (got < 0) {
+            result.bytes.clear();
+            result.fault = ReadFault::Unreadable;
+            return result;
+        }
+        if (got == 0) {
+            break;  // the file ends here
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    result.bytes.resize(have);
+    return result;
+}
+
 ReadBytes readWholeFile(std::string_view joinedPath, std::uint64_t cap) {
     platform::ReadRefusal refusal = platform::ReadRefusal::None;
     std::optional<std::string> bytes = platform::readWholeFile(joinedPath, cap, &refusal);

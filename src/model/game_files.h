@@ -31,6 +31,10 @@ struct ReadBytes {
 // The whole regular file at a joined path, when it is at most `cap` bytes.
 ReadBytes readWholeFile(std::string_view joinedPath, std::uint64_t cap);
 
+// At most `size` bytes from the start of a regular file (a version 2
+// archive's index): fewer where the file ends before.
+ReadBytes readFileStart(std::string_view joinedPath, std::uint64_t size);
+
 // `size` bytes from `offset` of a regular file (the archive), when they are
 // all there.
 ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::uint64_t size);

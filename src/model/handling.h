@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-namespace model {
+#include "game.h"
 
-enum class Game { Gta3, ViceCity };
+namespace model {
 
 struct Handling {
     float suspensionForce = 1.0F;       // the spring's force level

@@ -106,6 +106,14 @@ LevelFiles readLevelFile(std::string_view bytes) {
 }
 
 void ItemDefinitions::read(std::string_view bytes) {
+    readAs(bytes, std::nullopt);
+}
+
+void ItemDefinitions::read(std::string_view bytes, Game game) {
+    readAs(bytes, game);
+}
+
+void ItemDefinitions::readAs(std::string_view bytes, std::optional<Game> game) {
     enum class Section { None, Objects, Cars, Other };
     Section section = Section::None;
     forEachGameLine(bytes, [&](std::string_view line) {
@@ -145,6 +153,11 @@ void ItemDefinitions::read(std::string_view bytes) {
             vehicle.model = std::string(w[1].substr(0, 23));
             vehicle.textures = std::string(w[2].substr(0, 23));
             vehicle.kind = std::string(w[3]);
+            if (game == Game::SanAndreas) {
+                readSanAndreasCar(w, vehicle);
+                m_vehicles[*id] = std::move(vehicle);
+                return;
+            }
             // Vice City's lines carry an animation file before the class, so its
             // wheel comes one word later; GTA III's eighth word is already a number.
             const std::size_t wheelAt = w.size() > 7 && gameInteger(w[7]) ? 10 : 11;
@@ -161,9 +174,45 @@ void ItemDefinitions::read(std::string_view bytes) {
                     vehicle.wheelScale = gameNumber(w[wheelAt + 1]).value_or(1.0F);
                 }
             }
+            vehicle.wheelScaleRear = vehicle.wheelScale;
             m_vehicles[*id] = std::move(vehicle);
         }
     });
+}
+
+// San Andreas' line: ID, model, texture dictionary, type, handling, game
+// name, animations, class, frequency, flags, component rules (hex), then the
+// wheel's model (a bike's steering angle instead) and the front and rear
+// wheels' sizes, as the game's sscanf takes them in that order.
+void ItemDefinitions::readSanAndreasCar(const std::vector<std::string_view>& w,
+                                        VehicleDefinition& vehicle) {
+    const auto word = [&w](std::size_t at) {
+        return at < w.size() ? std::optional<std::string_view>(w[at]) : std::nullopt;
+    };
+    if (w.size() > 4) {
+        vehicle.handling = std::string(w[4]);
+    }
+    if (const auto rules = word(10)) {
+        vehicle.componentRules = static_cast<std::uint32_t>(gameInteger(*rules, 16).value_or(0));
+    }
+    const std::string_view kind = vehicle.kind;
+    const bool wheeled = kind == "car" || kind == "mtruck" || kind == "quad" || kind == "heli" ||
+                         kind == "plane" || kind == "trailer" || kind == "f_plane";
+    if (!wheeled) {
+        return;
+    }
+    if (const auto wheel = word(11)) {
+        vehicle.wheelId = gameInteger(*wheel).value_or(-1);
+    }
+    if (kind == "f_plane") {
+        return;  // its sizes are 1 whatever the line says
+    }
+    if (const auto front = word(12)) {
+        vehicle.wheelScale = gameNumber(*front).value_or(1.0F);
+    }
+    if (const auto rear = word(13)) {
+        vehicle.wheelScaleRear = gameNumber(*rear).value_or(1.0F);
+    }
 }
 
 const VehicleDefinition* ItemDefinitions::vehicle(std::string_view model) const {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game.h"
+
 namespace model {
 
 // What a level file (data\default.dat, data\gta3.dat...) lists, as paths
@@ -27,13 +29,14 @@ struct VehicleDefinition {
     int id = 0;
     std::string model;
     std::string textures;
-    std::string kind;      // car, boat, train, heli, plane, bike
+    std::string kind;      // car, boat, train, heli, plane, bike; San Andreas' mtruck, quad, bmx...
     std::string handling;  // its line's name in data\handling.cfg
     // Which of its extras the game may add (cars and bikes): two rules of 16
     // bits, each the rule's number over three 4-bit component indices.
     std::uint32_t componentRules = 0;
     int wheelId = -1;
-    float wheelScale = 1.0F;
+    float wheelScale = 1.0F;      // San Andreas': the front wheels'
+    float wheelScaleRear = 1.0F;  // San Andreas' own; the other games' is wheelScale
 };
 
 struct ObjectDefinition {
@@ -46,8 +49,11 @@ class ItemDefinitions {
   public:
     // Adds the definitions of one .ide file; a later line for an ID replaces
     // the earlier one, as the game's table of models does. IDs are 0 to
-    // 65535, as the game keeps them; other lines define nothing.
+    // 65535, as the game keeps them; other lines define nothing. Told no
+    // game, a car's line is read as GTA III's or Vice City's, whichever its
+    // words fit; San Andreas' lines have columns of their own.
     void read(std::string_view bytes);
+    void read(std::string_view bytes, Game game);
 
     // The vehicle of that model name, found without case; the lowest ID when
     // several share it, as the game's search by name finds it.
@@ -58,6 +64,10 @@ class ItemDefinitions {
     void keepOnlyWheels();
 
   private:
+    void readAs(std::string_view bytes, std::optional<Game> game);
+    static void readSanAndreasCar(const std::vector<std::string_view>& words,
+                                  VehicleDefinition& vehicle);
+
     std::map<int, VehicleDefinition> m_vehicles;
     std::map<int, ObjectDefinition> m_objects;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "byte_reader.h"
+#include "game.h"
 
 namespace model::rw {
 
@@ -46,10 +47,20 @@ constexpr std::uint32_t unpackVersion(std::uint32_t libraryId) {
     return libraryId << 8;
 }
 
-// The versions of the two games' PC files: 3.0 to 3.4. San Andreas and later
-// files (3.5 and up) are laid out otherwise and refused.
+// The versions of the first two games' PC files: 3.0 to 3.4; later files (3.5
+// and up, San Andreas') are refused where one of those games reads.
 constexpr bool knownVersion(std::uint32_t version) {
     return version >= 0x30000 && version < 0x35000;
+}
+
+// The versions a game's own library reads: San Andreas' (3.6.0.3) takes 3.4.0.0
+// to its own and refuses the rest, a later 3.7 among them; the first two
+// games' readers take their own.
+constexpr bool knownVersion(std::uint32_t version, Game game) {
+    if (game == Game::SanAndreas) {
+        return version >= 0x34000 && version <= 0x36003;
+    }
+    return knownVersion(version);
 }
 
 // The next chunk, its body within what is left, or nothing.

@@ -132,9 +132,9 @@ void decodeDxt(ByteReader& reader, Compression kind, bool alpha, Texture& out) {
 
 }  // namespace
 
-std::optional<std::vector<NativeTexture>> listTextures(std::string_view bytes) {
+std::optional<std::vector<NativeTexture>> listTextures(std::string_view bytes, Game game) {
     const std::optional<rw::Chunk> dictionary = rw::findChunk(bytes, rw::kTextureDictionary);
-    if (!dictionary || !rw::knownVersion(dictionary->version)) {
+    if (!dictionary || !rw::knownVersion(dictionary->version, game)) {
         return std::nullopt;
     }
     ByteReader reader(dictionary->body);
@@ -216,6 +216,10 @@ std::optional<Texture> decodeTexture(const NativeTexture& native) {
         }
     } else if (platform == kPlatformD3D9) {
         alpha = (compressionOrFlags & 1) != 0;
+        // A cube map holds six faces where a vehicle's texture is one.
+        if ((compressionOrFlags & 2) != 0) {
+            return std::nullopt;
+        }
         if ((compressionOrFlags & 8) != 0) {
             if (fourCcOrAlpha == fourCc('D', 'X', 'T', '1')) {
                 compression = Compression::Dxt1;

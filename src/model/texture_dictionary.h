@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game.h"
 #include "vehicle.h"
 
 namespace model {
@@ -23,8 +24,9 @@ struct NativeTexture {
 };
 
 // The textures of a dictionary, or nothing when the bytes are not one the
-// games' PC files would hold.
-std::optional<std::vector<NativeTexture>> listTextures(std::string_view bytes);
+// game's PC files would hold (San Andreas': Direct3D 9 textures of 3.6).
+std::optional<std::vector<NativeTexture>> listTextures(std::string_view bytes,
+                                                       Game game = Game::ViceCity);
 
 // The first mip level in 32-bit ARGB: DXT1 (with its 1-bit alpha), DXT3, DXT5,
 // 4- and 8-bit palettes, 1555, 565, 4444, 555, 8888, 888 and 8-bit grey.

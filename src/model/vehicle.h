@@ -21,9 +21,10 @@ struct Texture {
     std::vector<Argb> pixels;  // row by row, the top row first
 };
 
-// Which of the vehicle's two colours the game puts in place of a material's own
-// colour: the materials that carry the marker colours are painted.
-enum class Paint : std::uint8_t { Own, Primary, Secondary };
+// Which of the vehicle's colours the game puts in place of a material's own
+// colour: the materials that carry the marker colours are painted. San
+// Andreas paints four; the other games the first two.
+enum class Paint : std::uint8_t { Own, Primary, Secondary, Tertiary, Quaternary };
 
 struct Material {
     Argb colour = 0xFFFFFFFF;  // the material's own colour, alpha included
@@ -36,6 +37,8 @@ struct Material {
     // to the material's colour, as the game scales it.
     int reflection = -1;
     float reflectionStrength = 0.0F;
+    // Drawn at full brightness whatever the light: a lamp switched on.
+    bool lit = false;
 };
 
 // Metres in the vehicle's space: x to the right, y to the front, z up.

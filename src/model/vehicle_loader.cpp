@@ -34,6 +34,7 @@ constexpr std::size_t kMaxNamedFiles = 256;
 constexpr const char* kNoArchive = "В папке игры нет файла models\\gta3.img";
 constexpr const char* kNoIndex = "В папке игры нет файла models\\gta3.dir";
 constexpr const char* kBadIndex = "Файл models\\gta3.dir не прочитался";
+constexpr const char* kBadArchive = "Файл models\\gta3.img не прочитался";
 constexpr const char* kNoDefinition = "В файлах игры нет описания этой машины";
 constexpr const char* kNoModel = "В models\\gta3.img нет модели этой машины";
 constexpr const char* kBadModel = "Модель этой машины не прочиталась";
@@ -48,10 +49,10 @@ struct Dictionary {
     std::unordered_map<std::string, std::size_t> byName;
 };
 
-Dictionary dictionaryOf(std::string bytes) {
+Dictionary dictionaryOf(std::string bytes, Game game) {
     Dictionary dictionary;
     dictionary.bytes = std::move(bytes);
-    if (std::optional<std::vector<NativeTexture>> listed = listTextures(dictionary.bytes)) {
+    if (std::optional<std::vector<NativeTexture>> listed = listTextures(dictionary.bytes, game)) {
         dictionary.textures = std::move(*listed);
     }
     for (std::size_t i = 0; i < dictionary.textures.size(); ++i) {
@@ -115,11 +116,14 @@ struct VehicleLoader::State {
     ItemDefinitions definitions;
     LevelFiles shared;  // the shared textures and models the level files name
     Game game = Game::ViceCity;
+    bool gameTold = false;
     std::string handling;  // data\handling.cfg; empty when there is none to read
     bool particlesRead = false;
     std::optional<Dictionary> particles;  // GTA III's models\particle.txd, its reflection in it
 
     void readIndex();
+    void readSanAndreasIndex();
+    void readDefinitions(const std::vector<std::string>& levels);
     std::optional<std::string> archived(std::string_view name) const;
     const ClumpGeometry* wheelOf(const VehicleDefinition& vehicle, BudgetedReads& reads,
                                  std::optional<Clump>& holder) const;
@@ -127,6 +131,10 @@ struct VehicleLoader::State {
 
 void VehicleLoader::State::readIndex() {
     indexRead = true;
+    if (game == Game::SanAndreas) {
+        readSanAndreasIndex();
+        return;
+    }
     const std::optional<std::string> img = findGameFile(gameFolder, "models\\gta3.img");
     if (!img) {
         whyNoIndex = kNoArchive;
@@ -152,7 +160,9 @@ void VehicleLoader::State::readIndex() {
         if (findGameFile(gameFolder, own)) {
             levels.emplace_back(own);
             // GTA III's own level file is gta3.dat; Vice City's rules for the rest.
-            game = std::string_view(own) == "data\\gta3.dat" ? Game::Gta3 : Game::ViceCity;
+            if (!gameTold) {
+                game = std::string_view(own) == "data\\gta3.dat" ? Game::Gta3 : Game::ViceCity;
+            }
             break;
         }
     }
@@ -162,6 +172,34 @@ void VehicleLoader::State::readIndex() {
             handling = std::move(read.bytes);
         }
     }
+    readDefinitions(levels);
+}
+
+// San Andreas keeps its archive's index at the archive's start and reads
+// data\default.dat, then data\gta.dat; its handling lines are of a layout of
+// their own, not read here.
+void VehicleLoader::State::readSanAndreasIndex() {
+    const std::optional<std::string> img = findGameFile(gameFolder, "models\\gta3.img");
+    if (!img) {
+        whyNoIndex = kNoArchive;
+        return;
+    }
+    const ReadBytes head = readFileStart(*img, 8);
+    const std::uint64_t indexBytes =
+        head.fault == ReadFault::None ? ArchiveIndex::version2IndexBytes(head.bytes, kMaxIndexBytes)
+                                      : 0;
+    const ReadBytes start = indexBytes > 0 ? readFileStart(*img, indexBytes) : ReadBytes{};
+    if (indexBytes == 0 || start.fault != ReadFault::None) {
+        whyNoIndex = kBadArchive;
+        return;
+    }
+    archive = *img;
+    index = ArchiveIndex::parseVersion2(start.bytes);
+    readDefinitions({"data\\default.dat", "data\\gta.dat"});
+}
+
+// The level files' lists, then the item definitions they name.
+void VehicleLoader::State::readDefinitions(const std::vector<std::string>& levels) {
     for (const std::string& level : levels) {
         const std::optional<std::string> path = findGameFile(gameFolder, level);
         if (!path) {
@@ -185,7 +223,11 @@ void VehicleLoader::State::readIndex() {
     BudgetedReads reads(gameFolder, kMaxItemBytes);
     for (const std::string& file : shared.itemFiles) {
         if (const std::optional<std::string> bytes = reads.read(file, kMaxTextBytes)) {
-            definitions.read(*bytes);
+            if (game == Game::SanAndreas) {
+                definitions.read(*bytes, game);
+            } else {
+                definitions.read(*bytes);
+            }
         }
     }
     definitions.keepOnlyWheels();
@@ -242,6 +284,12 @@ VehicleLoader::VehicleLoader(std::string gameFolder) : m_state(std::make_unique<
     m_state->gameFolder = std::move(gameFolder);
 }
 
+VehicleLoader::VehicleLoader(std::string gameFolder, Game game)
+    : VehicleLoader(std::move(gameFolder)) {
+    m_state->game = game;
+    m_state->gameTold = true;
+}
+
 VehicleLoader::~VehicleLoader() = default;
 VehicleLoader::VehicleLoader(VehicleLoader&&) noexcept = default;
 VehicleLoader& VehicleLoader::operator=(VehicleLoader&&) noexcept = default;
@@ -270,34 +318,48 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
         result.whyNot = kNoModel;
         return result;
     }
-    const ClumpResult read = readClump(*modelBytes);
+    const ClumpResult read = readClump(*modelBytes, state.game);
     if (!read.clump) {
         result.whyNot = read.error == ClumpError::OtherVersion ? kOtherVersion : kBadModel;
         return result;
     }
 
-    // The vehicle's own textures first, then the shared ones behind them.
+    // The vehicle's own textures first, then the shared ones behind them: the
+    // level files' in the first two games, San Andreas' vehicle.txd, which
+    // the game makes the parent of every vehicle's dictionary.
     std::vector<Dictionary> dictionaries;
     if (std::optional<std::string> own = state.archived(definition->textures + ".txd")) {
-        dictionaries.push_back(dictionaryOf(std::move(*own)));
+        dictionaries.push_back(dictionaryOf(std::move(*own), state.game));
     }
     BudgetedReads sharedReads(state.gameFolder, kMaxSharedBytes);
-    for (const std::string& file : state.shared.textureFiles) {
+    const bool sanAndreas = state.game == Game::SanAndreas;
+    const std::vector<std::string> sharedTextures =
+        sanAndreas ? std::vector<std::string>{"models\\generic\\vehicle.txd"}
+                   : state.shared.textureFiles;
+    std::optional<std::size_t> vehicleTextures;
+    for (const std::string& file : sharedTextures) {
         if (std::optional<std::string> bytes = sharedReads.read(file, kMaxModelBytes)) {
-            dictionaries.push_back(dictionaryOf(std::move(*bytes)));
+            dictionaries.push_back(dictionaryOf(std::move(*bytes), state.game));
+            vehicleTextures = dictionaries.size() - 1;
         }
     }
     std::map<std::string, int> found;
     // A budget for the decoded textures, far above what any car of the games
     // needs, so that a dictionary made to claim much cannot take the memory.
     std::size_t pixelsLeft = kMaxTexturePixels;
-    // The texture of that name in one dictionary, decoded into the vehicle;
-    // -1 when it has none of the name or it does not decode.
+    // The texture of that name in one dictionary, decoded into the vehicle
+    // once however often it is asked for; -1 when it does not decode, nothing
+    // when the dictionary has none of the name.
+    std::map<std::pair<const Dictionary*, std::string>, int> taken;
     const auto take = [&](const Dictionary& dictionary, const std::string& key,
                           Vehicle& vehicle) -> std::optional<int> {
         const auto at = dictionary.byName.find(key);
         if (at == dictionary.byName.end()) {
             return std::nullopt;
+        }
+        const auto [earlier, first] = taken.emplace(std::make_pair(&dictionary, key), -1);
+        if (!first) {
+            return earlier->second;
         }
         const NativeTexture& texture = dictionary.textures[at->second];
         const std::size_t claimed =
@@ -312,7 +374,8 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
         }
         pixelsLeft -= decoded->pixels.size();
         vehicle.textures.push_back(std::move(*decoded));
-        return static_cast<int>(vehicle.textures.size()) - 1;
+        earlier->second = static_cast<int>(vehicle.textures.size()) - 1;
+        return earlier->second;
     };
     const TextureFinder findTexture = [&](std::string_view name, Vehicle& vehicle) {
         const std::string key = lowerCase(name);
@@ -334,14 +397,21 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     VehicleRules rules;
     rules.game = state.game;
     rules.componentRules = definition->componentRules;
-    rules.handling = readHandling(state.handling, definition->handling, state.game);
+    if (!sanAndreas) {
+        rules.handling = readHandling(state.handling, definition->handling, state.game);
+    }
+    if (sanAndreas && vehicleTextures) {
+        rules.findSharedVehicleTexture = [&](std::string_view name, Vehicle& vehicle) {
+            return take(dictionaries[*vehicleTextures], lowerCase(name), vehicle).value_or(-1);
+        };
+    }
     std::optional<int> reflection;
     if (state.game == Game::Gta3) {
         if (!state.particlesRead) {
             state.particlesRead = true;
             if (std::optional<std::string> bytes =
                     sharedReads.read("models\\particle.txd", kMaxModelBytes)) {
-                state.particles = dictionaryOf(std::move(*bytes));
+                state.particles = dictionaryOf(std::move(*bytes), state.game);
             }
         }
         // Asked for by every material that shines: decoded once.
@@ -357,7 +427,8 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
 
     std::optional<Clump> wheelClump;
     Wheel wheel;
-    if (definition->kind == "car" && definition->wheelId >= 0) {
+    // San Andreas' wheel is the model's own.
+    if (definition->kind == "car" && definition->wheelId >= 0 && !sanAndreas) {
         wheel.geometry = state.wheelOf(*definition, sharedReads, wheelClump);
         wheel.scale = definition->wheelScale;
     }

@@ -4,13 +4,17 @@
 // reads them: the archive models\gta3.img with its index, the item definitions
 // that name the vehicle's model and texture dictionary, the model and its
 // textures. The archive's index is read once per game folder; only the
-// vehicle asked for is held.
+// vehicle asked for is held. San Andreas, told by name, is read its own way:
+// the index inside its archive (version 2), its vehicles.ide, its 3.6 models
+// and Direct3D 9 textures, models\generic\vehicle.txd behind every vehicle's
+// own textures, its four colours' markers and lamps, its wheel from the model.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "game.h"
 #include "vehicle.h"
 
 namespace model {
@@ -28,6 +32,8 @@ class VehicleLoader {
   public:
     // `gameFolder` is joined with backslashes, as every path of the program.
     explicit VehicleLoader(std::string gameFolder);
+    // The folder of that game, whatever its files would suggest.
+    VehicleLoader(std::string gameFolder, Game game);
     ~VehicleLoader();
     VehicleLoader(VehicleLoader&&) noexcept;
     VehicleLoader& operator=(VehicleLoader&&) noexcept;

@@ -125,6 +125,9 @@ void addReflection(const ClumpMaterial& source, const VehicleRules& rules,
                    const TextureFinder& findTexture, Material& material, Vehicle& vehicle) {
     std::string_view name;
     float strength = 0;
+    if (rules.game == Game::SanAndreas) {
+        return;  // its reflections are its own renderer's, not yet drawn
+    }
     if (rules.game == Game::Gta3) {
         name = kGta3Reflection;
         strength = source.specular * 0.5F;
@@ -148,6 +151,44 @@ void addReflection(const ClumpMaterial& source, const VehicleRules& rules,
         return;
     }
     material.reflectionStrength = std::min(strength, 4.0F);
+}
+
+// San Andreas' materials as the game makes them up before it draws them: a
+// lamp (textured with the shared lights texture) turns white, keeping its
+// alpha, and a lamp of one of the four lamps' colours is switched on, in the
+// shared lit texture at full brightness; any other material of one of the
+// four marker colours is painted in that colour, its alpha kept.
+void paintSanAndreas(const ClumpMaterial& source, const VehicleRules& rules, Material& material,
+                     Vehicle& vehicle) {
+    const Argb rgb = source.colour & 0xFFFFFF;
+    const bool lamp =
+        material.texture >= 0 && sameNameAnyCase(source.texture, kSanAndreasLights) &&
+        rules.findSharedVehicleTexture &&
+        rules.findSharedVehicleTexture(kSanAndreasLights, vehicle) == material.texture;
+    if (lamp) {
+        material.colour = source.colour | 0xFFFFFF;
+        if (std::find(kSanAndreasLampMarkers.begin(), kSanAndreasLampMarkers.end(), rgb) !=
+            kSanAndreasLampMarkers.end()) {
+            const int on = rules.findSharedVehicleTexture(kSanAndreasLightsOn, vehicle);
+            if (on >= 0) {
+                material.texture = on;
+            }
+            material.lit = true;
+        }
+        return;
+    }
+    static constexpr std::array<std::pair<Argb, Paint>, 4> kMarkers = {
+        {{kPrimaryMarker, Paint::Primary},
+         {kSecondaryMarker, Paint::Secondary},
+         {kTertiaryMarker, Paint::Tertiary},
+         {kQuaternaryMarker, Paint::Quaternary}}};
+    for (const auto& [marker, paint] : kMarkers) {
+        if (rgb == marker) {
+            material.paint = paint;
+            material.colour = source.colour | 0xFFFFFF;
+            return;
+        }
+    }
 }
 
 void addMesh(const ClumpGeometry& geometry, const Transform& place, std::string part,
@@ -181,19 +222,67 @@ void addMesh(const ClumpGeometry& geometry, const Transform& place, std::string 
         material.ambient = source.ambient;
         material.diffuse = source.diffuse;
         const Argb rgb = source.colour & 0xFFFFFF;
-        if (rgb == kPrimaryMarker || rgb == kSecondaryMarker) {
+        if (!source.texture.empty()) {
+            material.texture = findTexture(source.texture, vehicle);
+        }
+        if (rules.game == Game::SanAndreas) {
+            paintSanAndreas(source, rules, material, vehicle);
+        } else if (rgb == kPrimaryMarker || rgb == kSecondaryMarker) {
             // The game turns a marked material white, alpha too, and tints it
             // with the vehicle's colour as it draws it.
             material.paint = rgb == kPrimaryMarker ? Paint::Primary : Paint::Secondary;
             material.colour = 0xFFFFFFFF;
         }
-        if (!source.texture.empty()) {
-            material.texture = findTexture(source.texture, vehicle);
-        }
         addReflection(source, rules, findTexture, material, vehicle);
         mesh.materials.push_back(material);
     }
     vehicle.meshes.push_back(std::move(mesh));
+}
+
+// San Andreas' wheel is the model's own: the first atomic at or below the
+// right front wheel's dummy, going down by each frame's first child, as the
+// game takes it. A frame's first child and first atomic are the last the file
+// gives it, since the library puts each one it hangs there before the others.
+// Nothing when the model has none; `under` marks the frames below the dummy,
+// whose atomics the game gathers onto it and so draws only as the wheel.
+std::optional<std::size_t> sanAndreasWheel(const Clump& clump, std::vector<bool>& under) {
+    const std::size_t count = clump.frames.size();
+    under.assign(count, false);
+    std::size_t dummy = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sameNameAnyCase(clump.frames[i].name, "wheel_rf_dummy")) {
+            dummy = i;
+            break;
+        }
+    }
+    if (dummy == count) {
+        return std::nullopt;
+    }
+    under[dummy] = true;
+    for (std::size_t i = dummy + 1; i < count; ++i) {
+        const int parent = clump.frames[i].parent;
+        under[i] = parent >= 0 && static_cast<std::size_t>(parent) < i &&
+                   under[static_cast<std::size_t>(parent)];
+    }
+    std::size_t frame = dummy;
+    for (;;) {
+        for (std::size_t a = clump.atomics.size(); a-- > 0;) {
+            if (static_cast<std::size_t>(clump.atomics[a].frame) == frame) {
+                return a;
+            }
+        }
+        std::size_t child = count;
+        for (std::size_t i = count; i-- > frame + 1;) {
+            if (clump.frames[i].parent == static_cast<int>(frame)) {
+                child = i;
+                break;
+            }
+        }
+        if (child == count) {
+            return std::nullopt;
+        }
+        frame = child;
+    }
 }
 
 }  // namespace
@@ -205,10 +294,10 @@ std::vector<int> chosenComponents(std::uint32_t rules, int count, Game game) {
     // none, and its rule 4 any of the first five.
     const auto valid = [](std::uint32_t rule) { return rule != 0 && rule != 2; };
     const auto firstOfRule = [game](std::uint32_t rule, std::uint32_t comps) -> int {
-        if (rule == 1 || (game == Game::ViceCity && rule == 3)) {
+        if (rule == 1 || (game != Game::Gta3 && rule == 3)) {
             return static_cast<int>(comps & 0xF);
         }
-        if (game == Game::ViceCity && rule == 4) {
+        if (game != Game::Gta3 && rule == 4) {
             return 0;
         }
         return -1;  // GTA III picks none by any other rule
@@ -310,10 +399,25 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
     // A geometry that two atomics put in the same place is drawn once: the
     // second would add nothing to the picture but its cost.
     std::set<std::pair<int, std::size_t>> placed;
+    // San Andreas puts the model's own wheel at every wheel dummy.
+    const ClumpGeometry* wheelGeometry = wheel.geometry;
+    float wheelScale = wheel.scale;
+    std::vector<bool> underWheel;
+    const bool sanAndreas = rules.game == Game::SanAndreas;
+    if (sanAndreas) {
+        const std::optional<std::size_t> own = sanAndreasWheel(clump, underWheel);
+        wheelGeometry =
+            own ? &clump.geometries[static_cast<std::size_t>(clump.atomics[*own].geometry)]
+                : nullptr;
+        wheelScale = 1.0F;  // the item definition's sizes are the wheels' collision
+        if (!own) {
+            underWheel.clear();
+        }
+    }
     for (const ClumpAtomic& atomic : clump.atomics) {
         const auto frame = static_cast<std::size_t>(atomic.frame);
         const std::string& name = clump.frames[frame].name;
-        if (!drawnUpClose(kind, name)) {
+        if (!drawnUpClose(kind, name) || (!underWheel.empty() && underWheel[frame])) {
             continue;
         }
         const std::size_t placedBy =
@@ -366,7 +470,7 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
         }
     }
 
-    if (kind == "car" && wheel.geometry != nullptr) {
+    if ((kind == "car" || sanAndreas) && wheelGeometry != nullptr) {
         struct WheelDummy {
             std::string_view name;
             bool left;
@@ -383,11 +487,11 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
         // The four wheels at the corners stand where the suspension holds
         // them at rest, all at the height worked out from the front left one.
         std::optional<float> restHeight;
-        if (rules.handling) {
+        if (rules.handling && !sanAndreas) {
             for (std::size_t i = 0; i < count; ++i) {
                 if (sameNameAnyCase(clump.frames[i].name, "wheel_lf_dummy")) {
                     const float height = wheelHeightAtRest(
-                        *rules.handling, clump.frames[i].placement.pos[2], wheel.scale, rules.game);
+                        *rules.handling, clump.frames[i].placement.pos[2], wheelScale, rules.game);
                     if (std::isfinite(height)) {
                         restHeight = height;
                     }
@@ -409,7 +513,7 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
             // the left round by half a turn, so that its outer face looks out.
             // Vice City narrows the front wheels or widens the rear ones of
             // the vehicles whose handling says so.
-            const float s = wheel.scale;
+            const float s = wheelScale;
             float width = s;
             if (dummy->front && (flags & kNarrowFrontWheels) != 0) {
                 width = 0.7F * s;
@@ -434,10 +538,10 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
             const Transform parent = frame.parent >= 0 && static_cast<std::size_t>(frame.parent) < i
                                          ? world[static_cast<std::size_t>(frame.parent)]
                                          : Transform{};
-            if (!affords(*wheel.geometry)) {
+            if (!affords(*wheelGeometry)) {
                 return std::nullopt;
             }
-            addMesh(*wheel.geometry, parent.after(local), frame.name, findTexture, rules, vehicle);
+            addMesh(*wheelGeometry, parent.after(local), frame.name, findTexture, rules, vehicle);
         }
     }
     if (coverageOf(vehicle) > budget.coverage) {

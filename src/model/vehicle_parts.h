@@ -5,6 +5,7 @@
 // wheels put at their dummies, the materials that carry the marker colours
 // marked for the vehicle's two colours.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -20,6 +21,18 @@ namespace model {
 // The marker colours of the materials the game paints in colour 1 and colour 2.
 inline constexpr Argb kPrimaryMarker = 0x3CFF00;
 inline constexpr Argb kSecondaryMarker = 0xFF00AF;
+// San Andreas' for colour 3 and colour 4.
+inline constexpr Argb kTertiaryMarker = 0x00FFFF;
+inline constexpr Argb kQuaternaryMarker = 0xFF00FF;
+
+// San Andreas' lamps: the materials textured with the shared lights texture of
+// models\generic\vehicle.txd, whose colour says which lamp it is (left front,
+// right front, left rear, right rear); a lamp switched on wears the shared lit
+// texture in its place.
+inline constexpr std::string_view kSanAndreasLights = "vehiclelights128";
+inline constexpr std::string_view kSanAndreasLightsOn = "vehiclelightson128";
+inline constexpr std::array<Argb, 4> kSanAndreasLampMarkers = {0xFFAF00, 0x00FFC8, 0xB9FF00,
+                                                               0xFF3C00};
 
 struct Wheel {
     const ClumpGeometry* geometry = nullptr;  // nothing: the vehicle has no wheels of its own
@@ -54,6 +67,10 @@ struct VehicleRules {
     // GTA III's environment map is one shared texture, not the model's; empty:
     // looked for as the model's own textures are.
     TextureFinder findSharedReflection;
+    // San Andreas' shared vehicle textures alone (models\generic\vehicle.txd),
+    // giving the same index as the model's finder for a texture found there:
+    // its lamps are the materials whose lights texture came from there.
+    TextureFinder findSharedVehicleTexture;
 };
 
 // GTA III's shared environment map, in models\particle.txd.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace render {
 
@@ -148,15 +149,30 @@ const TextureState* known(int index, const model::Vehicle& vehicle,
     return &state;
 }
 
-Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle, Rgb primary,
-                  Rgb secondary, std::vector<TextureState>& textures) {
+// The colour the game puts in place of a marked material's, if it is marked.
+std::optional<Rgb> paintOf(model::Paint paint, const Paintwork& colours) {
+    switch (paint) {
+        case model::Paint::Own:
+            break;
+        case model::Paint::Primary:
+            return colours.primary;
+        case model::Paint::Secondary:
+            return colours.secondary;
+        case model::Paint::Tertiary:
+            return colours.tertiary;
+        case model::Paint::Quaternary:
+            return colours.quaternary;
+    }
+    return std::nullopt;
+}
+
+Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle,
+                  const Paintwork& colours, std::vector<TextureState>& textures) {
     std::uint32_t argb = material.colour;
     // The game puts the vehicle's colour in place of the marker colour and
     // keeps the rest: the texture still modulates it.
-    if (material.paint == model::Paint::Primary) {
-        argb = (argb & 0xFF000000U) | rgbOf(primary);
-    } else if (material.paint == model::Paint::Secondary) {
-        argb = (argb & 0xFF000000U) | rgbOf(secondary);
+    if (const std::optional<Rgb> paint = paintOf(material.paint, colours)) {
+        argb = (argb & 0xFF000000U) | rgbOf(*paint);
     }
     Surface s;
     s.a = static_cast<float>(argb >> 24) / 255.0F;
@@ -165,8 +181,8 @@ Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle
     s.b = static_cast<float>(argb & 0xFF) / 255.0F;
     const float ambient = std::isfinite(material.ambient) ? material.ambient : 1.0F;
     const float diffuse = std::isfinite(material.diffuse) ? material.diffuse : 1.0F;
-    s.ambient = kAmbientLight * ambient;
-    s.direct = kDirectLight * diffuse;
+    s.ambient = material.lit ? 1.0F : kAmbientLight * ambient;
+    s.direct = material.lit ? 0.0F : kDirectLight * diffuse;
     s.seeThrough = s.a < 1.0F;
     s.texture = known(material.texture, vehicle, textures);
     if (s.texture != nullptr) {
@@ -711,7 +727,7 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
     }
 }
 
-void describeSurfaces(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, Frame& frame) {
+void describeSurfaces(const model::Vehicle& vehicle, const Paintwork& colours, Frame& frame) {
     // Kept from frame to frame for their buffers; learnt anew each frame.
     frame.textures.resize(vehicle.textures.size());
     for (TextureState& state : frame.textures) {
@@ -722,12 +738,10 @@ void describeSurfaces(const model::Vehicle& vehicle, Rgb primary, Rgb secondary,
     for (const model::Mesh& mesh : vehicle.meshes) {
         frame.firstSurface.push_back(frame.surfaces.size());
         for (const model::Material& material : mesh.materials) {
-            frame.surfaces.push_back(
-                surfaceOf(material, vehicle, primary, secondary, frame.textures));
+            frame.surfaces.push_back(surfaceOf(material, vehicle, colours, frame.textures));
         }
         // For triangles that name a material the mesh lacks.
-        frame.surfaces.push_back(
-            surfaceOf(model::Material{}, vehicle, primary, secondary, frame.textures));
+        frame.surfaces.push_back(surfaceOf(model::Material{}, vehicle, colours, frame.textures));
     }
 }
 
@@ -826,7 +840,7 @@ Renderer& Renderer::operator=(Renderer&&) noexcept = default;
 
 namespace {
 
-bool drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+bool drawFrame(const model::Vehicle& vehicle, const Paintwork& colours, const View& view,
                Image& into, Frame& buffers) {
     const int gridWidth = into.width * kSamplesPerAxis;
     const int gridHeight = into.height * kSamplesPerAxis;
@@ -853,7 +867,7 @@ bool drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const 
         }
         const Camera camera =
             cameraFor(buffers.framing, turn, vehicle.reflectionTilt, gridWidth, gridHeight);
-        describeSurfaces(vehicle, primary, secondary, buffers);
+        describeSurfaces(vehicle, colours, buffers);
         const bool reflects =
             std::any_of(buffers.surfaces.begin(), buffers.surfaces.end(),
                         [](const Surface& surface) { return surface.reflection != nullptr; });
@@ -868,6 +882,11 @@ bool drawFrame(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const 
 
 bool Renderer::draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                     Image& into) {
+    return draw(vehicle, Paintwork{primary, secondary}, view, into);
+}
+
+bool Renderer::draw(const model::Vehicle& vehicle, const Paintwork& colours, const View& view,
+                    Image& into) {
     if (into.width <= 0 || into.height <= 0 || into.width > kMaxImageSide ||
         into.height > kMaxImageSide) {
         into.pixels.clear();
@@ -877,7 +896,7 @@ bool Renderer::draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, c
         if (!m_buffers) {
             m_buffers = std::make_unique<Buffers>();  // moved from, or given up
         }
-        return drawFrame(vehicle, primary, secondary, view, into, *m_buffers);
+        return drawFrame(vehicle, colours, view, into, *m_buffers);
     } catch (const std::bad_alloc&) {
         // No picture rather than no program.
         into.pixels.clear();
@@ -889,8 +908,13 @@ bool Renderer::draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, c
 
 bool drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
                  Image& into) {
+    return drawVehicle(vehicle, Paintwork{primary, secondary}, view, into);
+}
+
+bool drawVehicle(const model::Vehicle& vehicle, const Paintwork& colours, const View& view,
+                 Image& into) {
     Renderer renderer;
-    return renderer.draw(vehicle, primary, secondary, view, into);
+    return renderer.draw(vehicle, colours, view, into);
 }
 
 }  // namespace render

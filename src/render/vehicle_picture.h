@@ -24,6 +24,16 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The colours a vehicle is painted in: San Andreas paints four, the other
+// games the first two. The third and fourth stand for what San Andreas gives a
+// vehicle of two colours: its palette's colour 0 (black in the game's own).
+struct Paintwork {
+    Rgb primary;
+    Rgb secondary;
+    Rgb tertiary{};
+    Rgb quaternary{};
+};
+
 struct View {
     // Degrees the car is turned about its upright axis from the three-quarter
     // view from the front, clockwise seen from above: the near side goes to the
@@ -51,6 +61,7 @@ class Renderer {
     // the background alone, a picture of nothing.
     bool draw(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
               Image& into);
+    bool draw(const model::Vehicle& vehicle, const Paintwork& paint, const View& view, Image& into);
 
   private:
     struct Buffers;
@@ -65,6 +76,10 @@ class Renderer {
 // vertices of its triangles within reach, model::withinReach), on the view's background, its
 // edges smoothed. A Renderer kept between frames spares the allocations.
 bool drawVehicle(const model::Vehicle& vehicle, Rgb primary, Rgb secondary, const View& view,
+                 Image& into);
+// The same in four colours: the materials marked for colour 3 and colour 4
+// (San Andreas') in the third and fourth.
+bool drawVehicle(const model::Vehicle& vehicle, const Paintwork& paint, const View& view,
                  Image& into);
 
 }  // namespace render

@@ -69,9 +69,13 @@ std::optional<std::string> findGameFile(std::string_view gameFolder, std::string
     return path;
 }
 
+namespace {
+
 // Every read of the model files goes through the platform's one way to open a
 // file for reading: a regular file only, never waited on, each with its cap.
-ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::uint64_t size) {
+// `whole`: the part must all be there; else fewer bytes where the file ends.
+ReadBytes readPart(std::string_view joinedPath, std::uint64_t offset, std::uint64_t size,
+                   bool whole) {
     ReadBytes result;
     // No single file the readers take is larger than a model may be.
     if (size > kMaxModelBytes) {
@@ -92,6 +96,9 @@ ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::u
     std::size_t have = 0;
     while (have < result.bytes.size()) {
         const std::int64_t got = file.read(result.bytes.data() + have, result.bytes.size() - have);
+        if (got == 0 && !whole) {
+            break;  // the file ends here
+        }
         if (got <= 0) {
             // Cut off before the part ends, or a fault.
             result.bytes.clear();
@@ -100,37 +107,18 @@ ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::u
         }
         have += static_cast<std::size_t>(got);
     }
+    result.bytes.resize(have);
     return result;
 }
 
+}  // namespace
+
+ReadBytes readFilePart(std::string_view joinedPath, std::uint64_t offset, std::uint64_t size) {
+    return readPart(joinedPath, offset, size, true);
+}
+
 ReadBytes readFileStart(std::string_view joinedPath, std::uint64_t size) {
-    ReadBytes result;
-    if (size > kMaxModelBytes) {
-        result.fault = ReadFault::TooLarge;
-        return result;
-    }
-    platform::ReadRefusal refusal = platform::ReadRefusal::None;
-    platform::File file = platform::File::openToRead(joinedPath, kMaxArchiveBytes, &refusal);
-    if (!file.isOpen()) {
-        result.fault = faultOf(refusal);
-        return result;
-    }
-    result.bytes.resize(static_cast<std::size_t>(size));
-    std::size_t have = 0;
-    while (have < result.bytes.size()) {
-        const std::int64_t got = file.read(result.bytes.data() + have, result.bytes.size() - have);
-        if (got < 0) {
-            result.bytes.clear();
-            result.fault = ReadFault::Unreadable;
-            return result;
-        }
-        if (got == 0) {
-            break;  // the file ends here
-        }
-        have += static_cast<std::size_t>(got);
-    }
-    result.bytes.resize(have);
-    return result;
+    return readPart(joinedPath, 0, size, false);
 }
 
 ReadBytes readWholeFile(std::string_view joinedPath, std::uint64_t cap) {

@@ -11,7 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const model::ClumpResult read = model::readClump(bytes);
+    // Read as the first two games read it, and where they refuse its version,
+    // as San Andreas does.
+    model::ClumpResult read = model::readClump(bytes);
+    const bool sanAndreas = read.error == model::ClumpError::OtherVersion;
+    if (sanAndreas) {
+        read = model::readClump(bytes, model::Game::SanAndreas);
+    }
     fuzz::check(read.clump.has_value() == (read.error == model::ClumpError::None));
     if (!read.clump) {
         return 0;
@@ -32,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model::Wheel wheel;
     wheel.geometry = clump.geometries.empty() ? nullptr : &clump.geometries[0];
     model::VehicleRules rules;
-    rules.game = size % 2 == 0 ? model::Game::ViceCity : model::Game::Gta3;
+    rules.game = sanAndreas      ? model::Game::SanAndreas
+                 : size % 2 == 0 ? model::Game::ViceCity
+                                 : model::Game::Gta3;
     rules.componentRules = size > 4 ? static_cast<std::uint32_t>(data[size - 4]) << 12 : 0;
     model::Handling handling;
     handling.flags = model::kNarrowFrontWheels;
@@ -44,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     };
+    // San Andreas' lamps: every texture found is the shared one.
+    rules.findSharedVehicleTexture = findTexture;
     std::optional<model::Vehicle> vehicle =
         model::assembleVehicle(clump, "car", wheel, findTexture, {}, rules);
     if (!vehicle) {
@@ -64,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.width = 48;
     image.height = 40;
     for (const float turn : {0.0F, 137.0F}) {
-        const bool drew = renderer.draw(*vehicle, {200, 0, 0}, {0, 0, 200}, {turn, {}}, image);
+        const bool drew = renderer.draw(
+            *vehicle, render::Paintwork{{200, 0, 0}, {0, 0, 200}, {0, 200, 0}, {9, 9, 9}},
+            {turn, {}}, image);
         fuzz::check(image.pixels.size() == 48U * 40U);
         // Something drawn only where something could be.
         fuzz::check(!drew || model::anythingDrawable(*vehicle));

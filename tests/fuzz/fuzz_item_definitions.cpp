@@ -17,5 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     definitions.read(bytes);
     model::forEachGameLine(bytes, [&](std::string_view line) { fuzz::check(line.size() <= 255); });
     definitions.keepOnlyWheels();
+    model::ItemDefinitions sanAndreas;
+    sanAndreas.read(bytes, model::Game::SanAndreas);
+    sanAndreas.keepOnlyWheels();
     return 0;
 }

@@ -9,7 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto listed = model::listTextures(bytes);
+    // As the first two games list it, or else as San Andreas does.
+    auto listed = model::listTextures(bytes);
+    if (!listed) {
+        listed = model::listTextures(bytes, model::Game::SanAndreas);
+    }
     if (!listed) {
         return 0;
     }

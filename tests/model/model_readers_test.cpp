@@ -314,10 +314,40 @@ std::vector<TextureCase> textureCases() {
              return t;
          }(),
          {0xFF010203, 0xFF102030, 0x80AABBCC, 0x00000000}},
+        // San Andreas' Direct3D 9 formats: the format's Direct3D name in the
+        // header, its alpha a flag.
+        {"Direct3D9Dxt1Plain", mf::direct3d9(mf::dxt1Plain("t", 8, 0xF800)), {0xFFFF0000}},
+        {"Direct3D9A8R8G8B8",
+         mf::direct3d9(raw(0x0500, 32, 2, 1, put32(0x80112233) + put32(0xFF445566), 1)),
+         {0x80112233, 0xFF445566}},
+        {"Direct3D9X8R8G8B8",
+         mf::direct3d9(raw(0x0600, 32, 1, 1, put32(0x00112233))),
+         {0xFF112233}},
+        {"Direct3D9R5G6B5",
+         mf::direct3d9(raw(0x0200, 16, 2, 1, u16s({0xF800, 0x07E0}))),
+         {0xFFFF0000, 0xFF00FF00}},
+        {"Direct3D9A1R5G5B5",
+         mf::direct3d9(raw(0x0100, 16, 2, 1, u16s({0x7C00, 0x83E0}), 1)),
+         {0x00FF0000, 0xFF00FF00}},
+        {"Direct3D9A4R4G4B4",
+         mf::direct3d9(raw(0x0300, 16, 1, 1, u16s({0x8F0A}), 1)),
+         {0x88FF00AA}},
+        {"Direct3D9P8",
+         mf::direct3d9(raw(0x2000 | 0x0500, 8, 2, 1, std::string("\x00\x01", 2), 1, 0, palette8)),
+         {0xFF102030, 0x80FF0000}},
     };
 }
 
-class TextureFormats : public ::testing::TestWithParam<TextureCase> {};
+class TextureFormats : public ::testing::TestWithParam<TextureCase> {
+  protected:
+    static void expectPixels(const model::Texture& texture, const TextureCase& expected) {
+        ASSERT_GE(texture.pixels.size(), expected.pixels.size());
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+            EXPECT_EQ(texture.pixels[i], expected.pixels[i])
+                << "pixel " << i << std::hex << " got " << texture.pixels[i];
+        }
+    }
+};
 
 TEST_P(TextureFormats, DecodeTheFirstLevel) {
     const std::string bytes = mf::txd({GetParam().texture});
@@ -329,11 +359,7 @@ TEST_P(TextureFormats, DecodeTheFirstLevel) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width, GetParam().texture.width);
     EXPECT_EQ(texture->height, GetParam().texture.height);
-    ASSERT_GE(texture->pixels.size(), GetParam().pixels.size());
-    for (std::size_t i = 0; i < GetParam().pixels.size(); ++i) {
-        EXPECT_EQ(texture->pixels[i], GetParam().pixels[i])
-            << "pixel " << i << std::hex << " got " << texture->pixels[i];
-    }
+    expectPixels(*texture, GetParam());
     // Every shorter dictionary lists nothing or decodes nothing wrong.
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         std::string cut = bytes.substr(0, size);
@@ -344,6 +370,19 @@ TEST_P(TextureFormats, DecodeTheFirstLevel) {
             }
         }
     }
+}
+
+// San Andreas reads them in its 3.6 dictionaries as the other games do.
+TEST_P(TextureFormats, DecodeTheFirstLevelOfSanAndreas) {
+    // The textures point into the dictionary's bytes, kept while they are read.
+    const std::string bytes = mf::txd({GetParam().texture}, mf::kSanAndreas);
+    const auto listed = model::listTextures(bytes, model::Game::SanAndreas);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1U);
+    const std::optional<model::Texture> texture = model::decodeTexture((*listed)[0]);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, GetParam().texture.width);
+    expectPixels(*texture, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextureFormats, ::testing::ValuesIn(textureCases()),
@@ -497,6 +536,233 @@ TEST(LevelFile, ListsItemFilesTexturesAndModelsUntilExit) {
     EXPECT_EQ(files.itemFiles, std::vector<std::string>{"DATA\\DEFAULT.IDE"});
     EXPECT_EQ(files.textureFiles, std::vector<std::string>{"MODELS\\GENERIC.TXD"});
     EXPECT_EQ(files.modelFiles, std::vector<std::string>{"MODELS\\GENERIC\\WHEELS.DFF"});
+}
+
+// --- San Andreas' own files ---------------------------------------------
+
+std::string put16(std::uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+// --- IMG version 2 -----------------------------------------------------
+
+std::string entry(std::uint32_t sector, std::uint32_t streaming, std::uint32_t inArchive,
+                  std::string name) {
+    name.resize(24, '\0');
+    return put32(sector) + put16(streaming) + put16(inArchive) + name;
+}
+
+TEST(ArchiveVersion2, FindsTheFilesItsWriterPutThere) {
+    const std::string img = mf::archiveVersion2(
+        {{"first.dff", std::string(3000, 'a')}, {"Second.TXD", std::string(10, 'b')}});
+    ASSERT_TRUE(model::ArchiveIndex::isVersion2(img));
+    EXPECT_EQ(model::ArchiveIndex::version2IndexBytes(img, 1U << 20), 8U + 2 * 32);
+    const model::ArchiveIndex index = model::ArchiveIndex::parseVersion2(img);
+    ASSERT_EQ(index.size(), 2U);
+    const model::ArchiveEntry* first = index.find("FIRST.dff");
+    const model::ArchiveEntry* second = index.find("second.txd");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->offset, 2048U);
+    EXPECT_EQ(first->size, 2U * 2048);
+    EXPECT_EQ(img.substr(first->offset, 3000), std::string(3000, 'a'));
+    EXPECT_EQ(second->offset, 3U * 2048);
+    EXPECT_EQ(img.substr(second->offset, 10), std::string(10, 'b'));
+}
+
+struct Version2Case {
+    const char* name;
+    std::string bytes;
+    std::size_t entries;
+    const char* found;  // a name among them, or nothing to look for
+    std::uint64_t size;
+};
+
+class ArchiveVersion2Index : public ::testing::TestWithParam<Version2Case> {};
+
+TEST_P(ArchiveVersion2Index, TakesWhatTheBytesHoldAsTheGameReadsIt) {
+    const model::ArchiveIndex index = model::ArchiveIndex::parseVersion2(GetParam().bytes);
+    EXPECT_EQ(index.size(), GetParam().entries);
+    if (GetParam().found != nullptr) {
+        const model::ArchiveEntry* found = index.find(GetParam().found);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->size, GetParam().size);
+    }
+    // However many entries it claims, no more is asked of the file than the cap.
+    EXPECT_LE(model::ArchiveIndex::version2IndexBytes(GetParam().bytes, 4096), 4096U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ArchiveVersion2Index,
+    ::testing::Values(
+        Version2Case{"TenMillionClaimedTwoThere",
+                     "VER2" + put32(10'000'000) + entry(1, 1, 0, "a.dff") + entry(2, 3, 0, "b.txd"),
+                     2, "b.txd", 3 * 2048},
+        Version2Case{
+            "LastEntryCutOff",
+            "VER2" + put32(2) + entry(1, 1, 0, "a.dff") + entry(2, 1, 0, "b.dff").substr(0, 31), 1,
+            "a.dff", 2048},
+        Version2Case{"FewerClaimedThanThere",
+                     "VER2" + put32(1) + entry(1, 1, 0, "a.dff") + entry(2, 1, 0, "b.dff"), 1,
+                     "a.dff", 2048},
+        // The game ends a name at its 24th byte whatever it holds.
+        Version2Case{"NameNotEnded", "VER2" + put32(1) + entry(1, 1, 0, std::string(24, 'n')), 1,
+                     "nnnnnnnnnnnnnnnnnnnnnnn", 2048},
+        Version2Case{"SizeInTheArchiveWins", "VER2" + put32(1) + entry(1, 1, 5, "a.dff"), 1,
+                     "a.dff", 5 * 2048},
+        Version2Case{"FirstOfTwoOfOneName",
+                     "VER2" + put32(2) + entry(1, 4, 0, "a.dff") + entry(9, 1, 0, "A.DFF"), 2,
+                     "a.dff", 4 * 2048},
+        Version2Case{"CountCutOff", "VER2" + std::string("\x01\x00", 2), 0, nullptr, 0},
+        Version2Case{"NotVersion2", "VER1" + put32(1) + entry(1, 1, 0, "a.dff"), 0, nullptr, 0},
+        Version2Case{"Empty", "", 0, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- DFF ---------------------------------------------------------------
+
+TEST(SanAndreasClump, GivesItsPartsPastItsExtensions) {
+    const model::ClumpResult read = model::readClump(
+        mf::dff(mf::sampleSanAndreasCar(), mf::kSanAndreas), model::Game::SanAndreas);
+    ASSERT_TRUE(read.clump);
+    const model::Clump& clump = *read.clump;
+    ASSERT_EQ(clump.frames.size(), 11U);
+    EXPECT_EQ(clump.frames[5].name, "wheel");
+    EXPECT_EQ(clump.frames[5].parent, 4);
+    ASSERT_EQ(clump.geometries.size(), 4U);
+    ASSERT_EQ(clump.geometries[3].materials.size(), 3U);
+    EXPECT_EQ(clump.geometries[3].materials[0].texture, "vehiclelights128");
+    EXPECT_EQ(clump.geometries[3].materials[0].colour, 0xFFFFAF00U);
+    EXPECT_EQ(clump.geometries[0].materials[2].colour, 0xFF00FFFFU);
+    EXPECT_EQ(clump.geometries[2].vertices.size(), 24U);
+    ASSERT_EQ(clump.atomics.size(), 4U);
+    EXPECT_EQ(clump.atomics[2].frame, 5);
+}
+
+struct GameVersionCase {
+    const char* name;
+    std::uint32_t libraryId;
+    model::Game game;
+    model::ClumpError error;
+};
+
+class ClumpVersionOfTheGame : public ::testing::TestWithParam<GameVersionCase> {};
+
+TEST_P(ClumpVersionOfTheGame, IsReadOrRefusedAsTheGamesLibraryDoes) {
+    const model::ClumpResult read =
+        model::readClump(mf::dff(mf::sampleSanAndreasCar(), GetParam().libraryId), GetParam().game);
+    EXPECT_EQ(read.error, GetParam().error);
+    EXPECT_EQ(read.clump.has_value(), GetParam().error == model::ClumpError::None);
+    // The dictionaries of that version the same way.
+    EXPECT_EQ(model::listTextures(mf::txd({mf::plainTexture("a", 1, 1, 0)}, GetParam().libraryId),
+                                  GetParam().game)
+                  .has_value(),
+              GetParam().error == model::ClumpError::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ClumpVersionOfTheGame,
+    ::testing::Values(GameVersionCase{"SanAndreasOwn", mf::kSanAndreas, model::Game::SanAndreas,
+                                      model::ClumpError::None},
+                      GameVersionCase{"ViceCityInSanAndreas", mf::kVc, model::Game::SanAndreas,
+                                      model::ClumpError::None},
+                      GameVersionCase{"Gta3InSanAndreas", mf::kGta3, model::Game::SanAndreas,
+                                      model::ClumpError::OtherVersion},
+                      GameVersionCase{"LaterThanSanAndreas", mf::kRw37, model::Game::SanAndreas,
+                                      model::ClumpError::OtherVersion},
+                      GameVersionCase{"SanAndreasInViceCity", mf::kSanAndreas,
+                                      model::Game::ViceCity, model::ClumpError::OtherVersion},
+                      GameVersionCase{"SanAndreasInGta3", mf::kSanAndreas, model::Game::Gta3,
+                                      model::ClumpError::OtherVersion}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SanAndreasClump, CutAnywhereIsRefusedOrReadWithinItsBytes) {
+    const std::string whole = mf::dff(mf::sampleSanAndreasCar(), mf::kSanAndreas);
+    for (std::size_t size = 0; size < whole.size(); size += 7) {
+        const model::ClumpResult read =
+            model::readClump(std::string_view(whole).substr(0, size), model::Game::SanAndreas);
+        EXPECT_FALSE(read.clump) << size;
+    }
+}
+
+// --- TXD ---------------------------------------------------------------
+
+struct BadDirect3D9 {
+    const char* name;
+    std::function<void(mf::Texture&)> spoil;
+};
+
+class SanAndreasTextureRefusals : public ::testing::TestWithParam<BadDirect3D9> {};
+
+TEST_P(SanAndreasTextureRefusals, DecodeNothing) {
+    mf::Texture t = mf::direct3d9(mf::dxt1Plain("t", 8, 0xF800));
+    GetParam().spoil(t);
+    const std::string bytes = mf::txd({t}, mf::kSanAndreas);
+    const auto listed = model::listTextures(bytes, model::Game::SanAndreas);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_FALSE(model::decodeTexture((*listed)[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SanAndreasTextureRefusals,
+    ::testing::Values(
+        BadDirect3D9{"SidesBeyondAnyCar", [](mf::Texture& t) { t.width = t.height = 65535; }},
+        BadDirect3D9{"LevelShorterThanItsSides", [](mf::Texture& t) { t.width = 64; }},
+        BadDirect3D9{"LevelSizePastTheEnd",
+                     [](mf::Texture& t) { t.levels = {std::string(2, 'x')}; }},
+        BadDirect3D9{"UnknownFourCc", [](mf::Texture& t) { t.alphaOrFourCc = 0x32545844; }},
+        BadDirect3D9{"CubeMap", [](mf::Texture& t) { t.compression |= 2; }},
+        BadDirect3D9{"NoLevel", [](mf::Texture& t) { t.levels.clear(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- vehicles.ide ------------------------------------------------------
+
+TEST(SanAndreasDefinitions, GiveTheColumnsOfItsOwnLines) {
+    model::ItemDefinitions definitions;
+    definitions.read(
+        "cars\r\n"
+        "400, landstal, landstal, car, LANDSTAL, LANDSTK, null, richfamily, 10, 7, 12F0, 257, "
+        "0.768, 0.7, 0\r\n"
+        "448, pizzaboy, pizzaboy, bike, PIZZABOY, PIZZABO, bikes, moped, 10, 0, 0, 23, 0.464, "
+        "0.464, -1\r\n"
+        "594, rccam, rccam, mtruck, RCCAM, RCCAM, null, ignore, 1, 0, 0, 1000, 0.3, 0.3\r\n"
+        "end\r\n",
+        model::Game::SanAndreas);
+    const model::VehicleDefinition* car = definitions.vehicle("LandStal");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->id, 400);
+    EXPECT_EQ(car->textures, "landstal");
+    EXPECT_EQ(car->kind, "car");
+    EXPECT_EQ(car->handling, "LANDSTAL");
+    EXPECT_EQ(car->componentRules, 0x12F0U);
+    EXPECT_EQ(car->wheelId, 257);
+    EXPECT_FLOAT_EQ(car->wheelScale, 0.768F);
+    EXPECT_FLOAT_EQ(car->wheelScaleRear, 0.7F);
+    // A bike's twelfth word is its steering angle, not a wheel.
+    const model::VehicleDefinition* bike = definitions.vehicle("pizzaboy");
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(bike->wheelId, -1);
+    const model::VehicleDefinition* truck = definitions.vehicle("rccam");
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->wheelId, 1000);
+    EXPECT_FLOAT_EQ(truck->wheelScaleRear, 0.3F);
+}
+
+TEST(SanAndreasDefinitions, CutOffOrManyLinesDefineWhatIsThere) {
+    std::string ide = "cars\r\n";
+    for (int id = 1000; id < 11000; ++id) {
+        ide += std::to_string(id) + ", car" + std::to_string(id) +
+               ", txd, car, H, N, null, normal, 10, 0, 0, 250, 0.7, 0.7, -1\r\n";
+    }
+    ide += "11000, cut, cut, car, H";
+    model::ItemDefinitions definitions;
+    definitions.read(ide, model::Game::SanAndreas);
+    ASSERT_NE(definitions.vehicle("car10999"), nullptr);
+    EXPECT_EQ(definitions.vehicle("car10999")->wheelId, 250);
+    const model::VehicleDefinition* cut = definitions.vehicle("cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->wheelId, -1);
+    EXPECT_FLOAT_EQ(cut->wheelScale, 1.0F);
 }
 
 }  // namespace

@@ -456,4 +456,192 @@ TEST(VehicleLoader, SaysSoWhenTheGameFolderHasNoArchive) {
     EXPECT_EQ(loaded.whyNot, "В папке игры нет файла models\\gta3.img");
 }
 
+// --- San Andreas, the loader told the game --------------------------------
+
+model::LoadedVehicle loadFrom(const std::vector<mf::GameFile>& files, std::string_view vehicle) {
+    test::TempFolder game;
+    writeGame(game.path(), files);
+    return model::VehicleLoader(game.text(), model::Game::SanAndreas).load(vehicle);
+}
+
+TEST(SanAndreasVehicle, IsTheCarInItsFourColoursWithItsLampsLitAndItsOwnWheel) {
+    const model::LoadedVehicle loaded = loadFrom(mf::sampleSanAndreasGame(), "SACAR");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Vehicle& car = *loaded.vehicle;
+    EXPECT_EQ(car.name, "sacar");
+
+    std::multiset<std::string> parts;
+    for (const model::Mesh& m : car.meshes) {
+        parts.insert(m.part);
+    }
+    EXPECT_EQ(parts,
+              (std::multiset<std::string>{"chassis", "boot_ok", "wheel_rf_dummy", "wheel_lf_dummy",
+                                          "wheel_rb_dummy", "wheel_lb_dummy"}));
+
+    const model::Mesh* chassis = mesh(car, "chassis");
+    ASSERT_NE(chassis, nullptr);
+    ASSERT_EQ(chassis->materials.size(), 3U);
+    EXPECT_EQ(chassis->materials[0].paint, model::Paint::Primary);
+    EXPECT_EQ(chassis->materials[1].paint, model::Paint::Secondary);
+    EXPECT_EQ(chassis->materials[2].paint, model::Paint::Tertiary);
+    EXPECT_EQ(chassis->materials[2].colour, 0xFFFFFFFFU);
+
+    // The boot: colour 4 at its sides, a left front lamp switched on, in the
+    // shared lit texture, and a lamp of no lamp's colour white and unlit.
+    const model::Mesh* boot = mesh(car, "boot_ok");
+    ASSERT_NE(boot, nullptr);
+    ASSERT_EQ(boot->materials.size(), 3U);
+    EXPECT_EQ(boot->materials[1].paint, model::Paint::Quaternary);
+    const model::Material& lamp = boot->materials[0];
+    EXPECT_EQ(lamp.paint, model::Paint::Own);
+    EXPECT_TRUE(lamp.lit);
+    EXPECT_EQ(lamp.colour, 0xFFFFFFFFU);
+    const model::Texture* lit = textureOf(car, lamp);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(lit->name, "vehiclelightson128");
+    EXPECT_EQ(lit->pixels.at(0), 0xFFFFFF00U);
+    const model::Material& other = boot->materials[2];
+    EXPECT_FALSE(other.lit);
+    EXPECT_EQ(other.paint, model::Paint::Own);
+    EXPECT_EQ(other.colour, 0xFFFFFFFFU);
+    const model::Texture* unlit = textureOf(car, other);
+    ASSERT_NE(unlit, nullptr);
+    EXPECT_EQ(unlit->name, "vehiclelights128");
+
+    // The model's own wheel at every dummy, its place below the dummy
+    // dropped, the left ones turned round, its texture from the car's own
+    // Direct3D 9 dictionary (DXT1).
+    const model::Mesh* right = mesh(car, "wheel_rf_dummy");
+    const model::Mesh* left = mesh(car, "wheel_lb_dummy");
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(right->vertices.size(), 24U);
+    EXPECT_NEAR(centre(*right)[0], 1.25F, 1e-5F);
+    EXPECT_NEAR(centre(*right)[2], -0.5F, 1e-5F);
+    EXPECT_NEAR(centre(*left)[0], -1.25F, 1e-5F);
+    EXPECT_NEAR(centre(*left)[1], -1.0F, 1e-5F);
+    const model::Texture* tyre = textureOf(car, right->materials[1]);
+    ASSERT_NE(tyre, nullptr);
+    EXPECT_EQ(tyre->pixels.at(0), 0xFF00FF00U);
+    EXPECT_TRUE(car.missingReflections.empty());
+}
+
+TEST(SanAndreasVehicle, ALampTextureOfTheCarsOwnIsNoLamp) {
+    // The game knows its lamps by the shared texture itself: one of the same
+    // name in the car's own dictionary comes first and marks nothing.
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    replace(
+        files, "models/gta3.img",
+        mf::archiveVersion2(
+            {{"sacar.dff", mf::dff(mf::sampleSanAndreasCar(), mf::kSanAndreas)},
+             {"sacar.txd", mf::txd({mf::direct3d9(mf::dxt1Plain("tyre", 8, 0x07E0)),
+                                    mf::direct3d9(mf::dxt1Plain("vehiclelights128", 4, 0x001F))},
+                                   mf::kSanAndreas)}}));
+    const model::LoadedVehicle loaded = loadFrom(files, "sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Mesh* boot = mesh(*loaded.vehicle, "boot_ok");
+    ASSERT_NE(boot, nullptr);
+    EXPECT_FALSE(boot->materials[0].lit);
+    EXPECT_EQ(boot->materials[0].colour, 0xFFFFAF00U);
+    const model::Texture* own = textureOf(*loaded.vehicle, boot->materials[0]);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->pixels.at(0), 0xFF0000FFU);
+}
+
+struct SanAndreasCase {
+    const char* name;
+    std::function<void(std::vector<mf::GameFile>&)> change;
+    const char* whyNot;  // empty: the car is there
+};
+
+class SanAndreasGameFolder : public ::testing::TestWithParam<SanAndreasCase> {};
+
+TEST_P(SanAndreasGameFolder, GivesTheCarOrSaysWhy) {
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    GetParam().change(files);
+    const model::LoadedVehicle loaded = loadFrom(files, "sacar");
+    EXPECT_EQ(loaded.whyNot, GetParam().whyNot);
+    EXPECT_EQ(loaded.vehicle.has_value(), std::string(GetParam().whyNot).empty());
+}
+
+std::string header(std::uint32_t count) {
+    std::string out = "VER2";
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((count >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SanAndreasGameFolder,
+    ::testing::Values(
+        SanAndreasCase{"AsWritten", [](auto&) {}, ""},
+        SanAndreasCase{"NoArchive", [](auto& f) { drop(f, "models/gta3.img"); },
+                       "В папке игры нет файла models\\gta3.img"},
+        SanAndreasCase{"ArchiveOfVersion1",
+                       [](auto& f) {
+                           replace(f, "models/gta3.img",
+                                   mf::archive({{"sacar.dff", mf::dff(mf::sampleSanAndreasCar(),
+                                                                      mf::kSanAndreas)}})
+                                       .first);
+                       },
+                       "Файл models\\gta3.img не прочитался"},
+        SanAndreasCase{"ArchiveCutInItsHeader",
+                       [](auto& f) { replace(f, "models/gta3.img", "VER2\x01"); },
+                       "Файл models\\gta3.img не прочитался"},
+        // Ten million entries claimed: only what the file holds, within the
+        // index's cap, is read, and the car is among the first.
+        SanAndreasCase{"TenMillionEntriesClaimed",
+                       [](auto& f) {
+                           for (auto& g : f) {
+                               if (g.path == "models/gta3.img") {
+                                   g.bytes.replace(0, 8, header(10'000'000));
+                               }
+                           }
+                       },
+                       ""},
+        SanAndreasCase{"EntryPastTheArchive",
+                       [](auto& f) {
+                           std::string img = header(1) + std::string(4, '\0');
+                           img[8] = '\x40';  // 64 sectors in
+                           img += std::string("\x01\x00\x00\x00", 4) + "sacar.dff";
+                           img.resize(2048, '\0');
+                           replace(f, "models/gta3.img", img);
+                       },
+                       "В models\\gta3.img нет модели этой машины"},
+        SanAndreasCase{"ModelOfALaterVersion",
+                       [](auto& f) {
+                           replace(
+                               f, "models/gta3.img",
+                               mf::archiveVersion2(
+                                   {{"sacar.dff", mf::dff(mf::sampleSanAndreasCar(), mf::kRw37)}}));
+                       },
+                       "Модель этой машины сделана для другой версии игры"},
+        // A model of Vice City's version, as many of the players' own are.
+        SanAndreasCase{"ModelOfViceCity",
+                       [](auto& f) {
+                           replace(
+                               f, "models/gta3.img",
+                               mf::archiveVersion2(
+                                   {{"sacar.dff", mf::dff(mf::sampleSanAndreasCar(), mf::kVc)}}));
+                       },
+                       ""},
+        SanAndreasCase{"NoSharedVehicleTextures",
+                       [](auto& f) { drop(f, "models/generic/vehicle.txd"); }, ""},
+        SanAndreasCase{"NoVehiclesIde", [](auto& f) { drop(f, "data/vehicles.ide"); },
+                       "В файлах игры нет описания этой машины"},
+        SanAndreasCase{
+            "VehiclesIdeCutOff",
+            [](auto& f) { replace(f, "data/vehicles.ide", "cars\r\n400, sacar, sacar, car, SAC"); },
+            ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SanAndreasVehicle, ItsFolderUntoldIsReadAsTheOtherGamesRead) {
+    // Without the game told, the loader looks for the first two games' index.
+    test::TempFolder game;
+    writeGame(game.path(), mf::sampleSanAndreasGame());
+    EXPECT_EQ(model::VehicleLoader(game.text()).load("sacar").whyNot,
+              "В папке игры нет файла models\\gta3.dir");
+}
+
 }  // namespace

@@ -137,4 +137,73 @@ TEST(GamePicture, TheSpecularPaintShines) {
     EXPECT_GT(shining, matte + 60);
 }
 
+// Only one channel lit: that colour shaded, no blend of it with another.
+bool only(int channel, int r, int g, int b) {
+    const int c[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i) {
+        if ((i == channel) != (c[i] > 40)) {
+            return false;
+        }
+        if (i != channel && c[i] > 6) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(SanAndreasPicture, ShowsColoursThreeAndFourAndItsLampLit) {
+    test::TempFolder game;
+    for (const mf::GameFile& file : mf::sampleSanAndreasGame()) {
+        test::writeBytes(game.path() / test::native(file.path), file.bytes);
+    }
+    const model::LoadedVehicle loaded =
+        model::VehicleLoader(game.text(), model::Game::SanAndreas).load("sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    // Colours 1 and 2 greys, 3 pure blue, 4 pure red: every side of the car
+    // seen once over four turns.
+    const render::Paintwork paint{{120, 120, 120}, {90, 90, 90}, {0, 0, 255}, {255, 0, 0}};
+    int blue = 0;
+    int red = 0;
+    int litYellow = 0;
+    int lampMarker = 0;
+    for (const float turn : {0.0F, 90.0F, 180.0F, 270.0F}) {
+        render::Image image;
+        image.width = 304;
+        image.height = 309;
+        ASSERT_TRUE(render::drawVehicle(*loaded.vehicle, paint, {turn, {255, 255, 255}}, image));
+        blue += count(image, [](int r, int g, int b) { return only(2, r, g, b); });
+        red += count(image, [](int r, int g, int b) { return only(0, r, g, b); });
+        // The lit texture (yellow) at full brightness, whatever the light.
+        litYellow +=
+            count(image, [](int r, int g, int b) { return r == 255 && g == 255 && b == 0; });
+        // The lamp's marker colour, shaded: never drawn.
+        lampMarker += count(image, [](int r, int g, int b) {
+            return r > 60 && b < 6 && std::abs(g * 255 - 175 * r) < 4 * 255;
+        });
+    }
+    EXPECT_GT(blue, 200);
+    EXPECT_GT(red, 200);
+    EXPECT_GT(litYellow, 200);
+    EXPECT_EQ(lampMarker, 0);
+}
+
+TEST(SanAndreasPicture, TwoColoursDrawColoursThreeAndFourBlack) {
+    // What San Andreas gives a vehicle of the two-colour section: colour 0 of
+    // its palette, black in its own.
+    model::Vehicle vehicle;
+    model::Mesh mesh;
+    mesh.vertices = {
+        {-1, 0, -1, 0, 1, 0, 0, 0}, {1, 0, -1, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 1, 0, 0, 0}};
+    mesh.triangles = {{0, 1, 2, 0}};
+    model::Material material;
+    material.paint = model::Paint::Tertiary;
+    mesh.materials = {material};
+    vehicle.meshes.push_back(mesh);
+    render::Image image;
+    image.width = 64;
+    image.height = 64;
+    ASSERT_TRUE(render::drawVehicle(vehicle, {200, 200, 200}, {200, 200, 200}, {}, image));
+    EXPECT_EQ(image.pixels[32 * 64 + 32] & 0xFFFFFFU, 0U);
+}
+
 }  // namespace

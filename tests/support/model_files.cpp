@@ -1,5 +1,6 @@
 #include "model_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace test::model_files {
@@ -45,7 +46,7 @@ std::string extension(std::string_view body, std::uint32_t id) {
     return chunk(3, body, id);
 }
 
-std::string material(const Material& m, std::uint32_t id) {
+std::string material(const Material& m, std::uint32_t id, bool sanAndreas) {
     std::string body;
     put32(body, 0);
     body += static_cast<char>((m.rgba >> 24) & 0xFF);
@@ -87,11 +88,29 @@ std::string material(const Material& m, std::uint32_t id) {
                          id);
         put32(effects, 0);  // nothing in the second slot
     }
-    content += extension(chunk(0x120, effects, id), id);
+    std::string materialExtensions = chunk(0x120, effects, id);
+    if (sanAndreas) {
+        // Reflection (its scale, offset, intensity and a texture of none),
+        // specular (its level and texture name) and a UV animation's name.
+        std::string reflection;
+        for (float f : {1.0F, 1.0F, 0.0F, 0.0F, 0.5F}) {
+            putFloat(reflection, f);
+        }
+        put32(reflection, 0);
+        std::string specular;
+        putFloat(specular, 0.3F);
+        putName(specular, "spec", 24);
+        std::string uvAnimation;
+        put32(uvAnimation, 1);
+        putName(uvAnimation, "wave", 32);
+        materialExtensions += chunk(0x253F2FC, reflection, id) + chunk(0x253F2F6, specular, id) +
+                              chunk(0x135, structOf(uvAnimation, id), id);
+    }
+    content += extension(materialExtensions, id);
     return chunk(7, content, id);
 }
 
-std::string geometry(const Geometry& g, std::uint32_t id) {
+std::string geometry(const Geometry& g, std::uint32_t id, bool sanAndreas) {
     std::string body;
     std::uint32_t flags = 0x02 | 0x40;  // positions, modulated by the material colour
     if (!g.uvs.empty()) {
@@ -142,7 +161,7 @@ std::string geometry(const Geometry& g, std::uint32_t id) {
     std::string materials = structOf(list, id);
     for (const Material& m : g.materials) {
         if (m.sameAs < 0) {
-            materials += material(m, id);
+            materials += material(m, id, sanAndreas);
         }
     }
     // A bin mesh as the games' files carry one, to be skipped.
@@ -150,10 +169,30 @@ std::string geometry(const Geometry& g, std::uint32_t id) {
     put32(binMesh, 0);
     put32(binMesh, 0);
     put32(binMesh, 0);
+    std::string geometryExtensions = chunk(0x50E, binMesh, id);
+    if (sanAndreas) {
+        // One 2d effect (a light) of its 76 bytes, a night colour for every
+        // vertex, and breakable data of none.
+        std::string effects;
+        put32(effects, 1);
+        for (int i = 0; i < 3; ++i) {
+            putFloat(effects, 0.5F);
+        }
+        put32(effects, 0);  // a light
+        put32(effects, 76);
+        effects += std::string(76, '\x07');
+        std::string night;
+        put32(night, 1);
+        for (std::size_t i = 0; i < g.positions.size(); ++i) {
+            put32(night, 0x80402010);
+        }
+        std::string breakable;
+        put32(breakable, 0);
+        geometryExtensions += chunk(0x253F2F8, effects, id) + chunk(0x253F2F9, night, id) +
+                              chunk(0x253F2FD, breakable, id);
+    }
     return chunk(
-        0x0F,
-        structOf(body, id) + chunk(8, materials, id) + extension(chunk(0x50E, binMesh, id), id),
-        id);
+        0x0F, structOf(body, id) + chunk(8, materials, id) + extension(geometryExtensions, id), id);
 }
 
 }  // namespace
@@ -194,7 +233,7 @@ std::string dff(const Clump& clump, std::uint32_t id) {
     put32(geometries, static_cast<std::uint32_t>(clump.geometries.size()));
     std::string geometryList = structOf(geometries, id);
     for (const Geometry& g : clump.geometries) {
-        geometryList += geometry(g, id);
+        geometryList += geometry(g, id, clump.sanAndreasExtensions);
     }
     std::string body =
         structOf(header, id) + chunk(0x0E, frameList, id) + chunk(0x1A, geometryList, id);
@@ -206,7 +245,14 @@ std::string dff(const Clump& clump, std::uint32_t id) {
         put32(atomic, 0);
         body += chunk(0x14, structOf(atomic, id) + extension("", id), id);
     }
-    body += extension("", id);
+    // San Andreas' collision: a COL3 file of its own inside the chunk.
+    std::string collision;
+    if (clump.sanAndreasExtensions) {
+        collision = "COL3";
+        put32(collision, 24);
+        collision += std::string(24, '\0');
+    }
+    body += extension(collision.empty() ? std::string() : chunk(0x253F2FA, collision, id), id);
     return chunk(0x10, body, id);
 }
 
@@ -292,17 +338,100 @@ Texture plainTexture(std::string name, int width, int height, std::uint32_t argb
     return t;
 }
 
-Texture dxt1Texture(std::string name, int side) {
+namespace {
+
+// A square DXT1 texture of `levels` mip levels, every block `block`.
+Texture dxt1Of(std::string name, int side, const std::string& block, int levels) {
     Texture t;
     t.name = std::move(name);
     t.rasterFormat = 0x0200;
     t.depth = 16;
     t.compression = 1;
     t.width = t.height = side;
-    const auto blocks =
-        static_cast<std::size_t>((side + 3) / 4) * static_cast<std::size_t>((side + 3) / 4);
-    t.levels.push_back(std::string(blocks * 8, '\x5A'));
+    for (int s = side, i = 0; i < levels; ++i, s = std::max(1, s / 2)) {
+        const auto blocks =
+            static_cast<std::size_t>((s + 3) / 4) * static_cast<std::size_t>((s + 3) / 4);
+        std::string level;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            level += block;
+        }
+        t.levels.push_back(level);
+    }
     return t;
+}
+
+}  // namespace
+
+Texture dxt1Texture(std::string name, int side) {
+    return dxt1Of(std::move(name), side, std::string(8, '\x5A'), 1);
+}
+
+Texture dxt1Plain(std::string name, int side, std::uint16_t rgb565) {
+    // Both end colours the same, every index 0.
+    std::string block;
+    put16(block, rgb565);
+    put16(block, rgb565);
+    put32(block, 0);
+    return dxt1Of(std::move(name), side, block, 2);
+}
+
+Texture direct3d9(Texture t) {
+    const bool alpha = t.platform == 8 ? t.alphaOrFourCc != 0 : (t.compression & 1) != 0;
+    const int compression = t.compression;
+    t.platform = 9;
+    int flags = alpha ? 1 : 0;
+    if (compression != 0) {
+        const char fourCc[] = {'D', 'X', 'T', static_cast<char>('0' + compression)};
+        t.alphaOrFourCc = 0;
+        for (int i = 0; i < 4; ++i) {
+            t.alphaOrFourCc |= static_cast<std::uint32_t>(static_cast<unsigned char>(fourCc[i]))
+                               << (8 * i);
+        }
+        flags |= 8;
+    } else {
+        // Direct3D's own numbers for the raster formats.
+        switch (t.rasterFormat & 0x0F00) {
+            case 0x0100:
+                t.alphaOrFourCc = 25;  // A1R5G5B5
+                break;
+            case 0x0200:
+                t.alphaOrFourCc = 23;  // R5G6B5
+                break;
+            case 0x0300:
+                t.alphaOrFourCc = 26;  // A4R4G4B4
+                break;
+            case 0x0500:
+                t.alphaOrFourCc = (t.rasterFormat & 0x2000) != 0 ? 41 : 21;  // P8, A8R8G8B8
+                break;
+            case 0x0600:
+                t.alphaOrFourCc = 22;  // X8R8G8B8
+                break;
+            default:
+                t.alphaOrFourCc = 0;
+                break;
+        }
+    }
+    t.compression = flags;
+    return t;
+}
+
+std::string archiveVersion2(const std::vector<ArchiveFile>& files) {
+    std::string head = "VER2";
+    put32(head, static_cast<std::uint32_t>(files.size()));
+    std::size_t sector = (8 + 32 * files.size() + 2047) / 2048;
+    std::string body;
+    for (const ArchiveFile& file : files) {
+        const std::size_t sectors = (file.bytes.size() + 2047) / 2048;
+        put32(head, static_cast<std::uint32_t>(sector));
+        put16(head, static_cast<std::uint32_t>(sectors));
+        put16(head, 0);
+        putName(head, file.name, 24);
+        body += file.bytes;
+        body.resize(body.size() + (sectors * 2048 - file.bytes.size()), '\0');
+        sector += sectors;
+    }
+    head.resize((head.size() + 2047) / 2048 * 2048, '\0');
+    return head + body;
 }
 
 std::pair<std::string, std::string> archive(const std::vector<ArchiveFile>& files) {
@@ -358,6 +487,62 @@ Clump sampleWheels() {
     wheels.geometries = {wheel, cube(0.1F, {0xFF0000FF, ""}, {0xFF0000FF, ""}, {0xFF0000FF, ""})};
     wheels.atomics = {{2, 1}, {1, 0}};
     return wheels;
+}
+
+Clump sampleSanAndreasCar() {
+    Clump car;
+    car.sanAndreasExtensions = true;
+    car.frames = {
+        {"sacar", -1, {0, 0, 0}},
+        {"chassis_dummy", 0, {0, 0, 0}},
+        {"chassis", 1, {0, 0, 0}},
+        {"chassis_vlo", 1, {0, 0, 0}},
+        {"wheel_rf_dummy", 0, {1, 1, -0.5F}},
+        // The game hangs the wheel on its dummy itself: its own place is dropped.
+        {"wheel", 4, {0, 0, 2}},
+        {"wheel_lf_dummy", 0, {-1, 1, -0.5F}},
+        {"wheel_rb_dummy", 0, {1, -1, -0.5F}},
+        {"wheel_lb_dummy", 0, {-1, -1, -0.5F}},
+        {"boot_dummy", 0, {0, -1.5F, 0}},
+        {"boot_ok", 9, {0, 0, 0}},
+    };
+    Geometry wheel = cube(0.5F, {0x202020FF, ""}, {0x808080FF, "tyre"}, {0x202020FF, ""});
+    for (auto& p : wheel.positions) {
+        p[0] += 0.25F;  // its outer face on the right, away from the car
+    }
+    car.geometries = {
+        cube(2, {kPrimaryRgba, ""}, {kSecondaryRgba, ""}, {kTertiaryRgba, ""}),
+        cube(3, {0x0000FFFF, ""}, {0x0000FFFF, ""}, {0x0000FFFF, ""}),
+        wheel,
+        cube(1, {kLeftFrontLampRgba, "vehiclelights128"}, {kQuaternaryRgba, ""},
+             {0x102030FF, "vehiclelights128"}),
+    };
+    car.atomics = {{2, 0}, {3, 1}, {5, 2}, {10, 3}};
+    return car;
+}
+
+std::vector<GameFile> sampleSanAndreasGame(std::uint32_t id) {
+    const std::string img =
+        archiveVersion2({{"other.dff", std::string(100, 'x')},
+                         {"SACAR.DFF", dff(sampleSanAndreasCar(), id)},
+                         {"sacar.txd", txd({direct3d9(dxt1Plain("tyre", 8, 0x07E0))}, id)}});
+    const std::string vehicleTextures =
+        txd({direct3d9(dxt1Plain("vehiclelights128", 8, 0x4208)),
+             direct3d9(plainTexture("vehiclelightson128", 2, 2, 0xFFFFFF00))},
+            id);
+    return {
+        {"models/gta3.img", img},
+        {"models/generic/vehicle.txd", vehicleTextures},
+        {"data/default.dat", "# shared files\r\nIDE DATA\\VEHICLES.IDE\r\n"},
+        {"data/gta.dat", "IDE DATA\\MAPS\\TEST.IDE\r\n"},
+        {"data/maps/test.ide", "objs\r\n300, lamp, generic, 30, 0\r\nend\r\n"},
+        {"data/vehicles.ide",
+         "cars\r\n"
+         "400, sacar, sacar, car, SACAR, SACAR, null, richfamily, 10, 7, 0, 250, 0.7, 0.8, -1\r\n"
+         "401, sabike, sacar, bike, SABIKE, SABIKE, bikes, motorbike, 10, 0, 0, 23, 0.6, 0.6, "
+         "-1\r\n"
+         "end\r\n"},
+    };
 }
 
 std::vector<GameFile> sampleGame(std::uint32_t id, Layout layout) {

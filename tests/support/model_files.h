@@ -18,7 +18,8 @@ namespace test::model_files {
 inline constexpr std::uint32_t kGta3Unpacked = 0x00000310;  // 3.1.0.0, GTA III's early files
 inline constexpr std::uint32_t kGta3 = 0x0401FFFF;          // 3.1.0.1
 inline constexpr std::uint32_t kVc = 0x1003FFFF;            // 3.4.0.3
-inline constexpr std::uint32_t kSanAndreas = 0x1803FFFF;    // 3.6.0.3, refused
+inline constexpr std::uint32_t kSanAndreas = 0x1803FFFF;    // 3.6.0.3, San Andreas' own
+inline constexpr std::uint32_t kRw37 = 0x1C02FFFF;          // 3.7.0.2, later than any game
 
 std::string chunk(std::uint32_t type, std::string_view body, std::uint32_t libraryId = kVc);
 
@@ -58,6 +59,11 @@ struct Clump {
     std::vector<Frame> frames;
     std::vector<Geometry> geometries;
     std::vector<Atomic> atomics;
+    // The extensions San Andreas' files carry beside what the picture reads:
+    // 2d effects, night colours and breakable parts in the geometries,
+    // reflection, specular and UV animation data in the materials, the
+    // collision in the clump's own.
+    bool sanAndreasExtensions = false;
 };
 
 std::string dff(const Clump& clump, std::uint32_t libraryId = kVc);
@@ -71,6 +77,12 @@ Geometry cube(float size, const Material& frontBack, const Material& sides,
 // The marker colours the games paint.
 inline constexpr std::uint32_t kPrimaryRgba = 0x3CFF00FF;
 inline constexpr std::uint32_t kSecondaryRgba = 0xFF00AFFF;
+// San Andreas' for colours 3 and 4, and its lamps' (left front, right front,
+// left rear, right rear), textured with the shared lights texture.
+inline constexpr std::uint32_t kTertiaryRgba = 0x00FFFFFF;
+inline constexpr std::uint32_t kQuaternaryRgba = 0xFF00FFFF;
+inline constexpr std::uint32_t kLeftFrontLampRgba = 0xFFAF00FF;
+inline constexpr std::uint32_t kRightRearLampRgba = 0xFF3C00FF;
 
 struct Texture {
     std::string name;
@@ -91,6 +103,12 @@ std::string txd(const std::vector<Texture>& textures, std::uint32_t libraryId = 
 Texture plainTexture(std::string name, int width, int height, std::uint32_t argb);
 // A square DXT1 texture of one level, every block the same.
 Texture dxt1Texture(std::string name, int side);
+// A square DXT1 texture of one colour (565) with a second, smaller mip level.
+Texture dxt1Plain(std::string name, int side, std::uint16_t rgb565);
+// The same texture as Direct3D 9 holds it, San Andreas' way: the format's
+// Direct3D name (a FourCC for DXT) in place of the alpha, flags in place of
+// the compression.
+Texture direct3d9(Texture texture);
 
 struct ArchiveFile {
     std::string name;
@@ -99,6 +117,9 @@ struct ArchiveFile {
 
 // The archive's bytes (each file starting at a sector) and its index.
 std::pair<std::string, std::string> archive(const std::vector<ArchiveFile>& files);
+// San Andreas' archive (version 2): "VER2", the count and the entries, then
+// the files, each starting at a sector.
+std::string archiveVersion2(const std::vector<ArchiveFile>& files);
 
 // A whole small game: a car "testcar" (its model and dictionary in the
 // archive, the item definition and level files in data), its wheel in
@@ -112,6 +133,18 @@ struct GameFile {
 };
 enum class Layout { ViceCity, Gta3 };
 std::vector<GameFile> sampleGame(std::uint32_t libraryId = kVc, Layout layout = Layout::ViceCity);
+
+// A whole small San Andreas: a car "sacar" of 3.6 (its model and its Direct3D
+// 9 dictionary in the version 2 archive models\gta3.img), its line in
+// data\vehicles.ide, which data\default.dat names, data\gta.dat, and the
+// shared models\generic\vehicle.txd with the lights textures (the lit one
+// yellow, 0xFFFFFF00).
+std::vector<GameFile> sampleSanAndreasGame(std::uint32_t libraryId = kSanAndreas);
+// The San Andreas car: a chassis cube in colours 1, 2 and 3, a boot (a cube
+// behind it) in colour 4 at its sides, a left front lamp at its front and back
+// and a lamp of no lamp's colour on top, and its own wheel ("wheel" below
+// wheel_rf_dummy, two metres above it) with a texture of its own dictionary.
+Clump sampleSanAndreasCar();
 
 // The sample car's clump: a chassis cube (faces in colour 1, colour 2 and its
 // own, the own ones textured), a bonnet with an undamaged and a damaged part,

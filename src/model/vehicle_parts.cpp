@@ -258,31 +258,31 @@ std::optional<std::size_t> sanAndreasWheel(const Clump& clump, std::vector<bool>
     if (dummy == count) {
         return std::nullopt;
     }
+    // Each frame's first child and first atomic, in one pass over each, so
+    // that a model of many frames costs no more than its size.
+    std::vector<std::size_t> firstChild(count, count);
+    std::vector<std::size_t> firstAtomic(count, clump.atomics.size());
     under[dummy] = true;
-    for (std::size_t i = dummy + 1; i < count; ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         const int parent = clump.frames[i].parent;
-        under[i] = parent >= 0 && static_cast<std::size_t>(parent) < i &&
-                   under[static_cast<std::size_t>(parent)];
+        if (parent >= 0 && static_cast<std::size_t>(parent) < i) {
+            firstChild[static_cast<std::size_t>(parent)] = i;
+            under[i] = under[i] || under[static_cast<std::size_t>(parent)];
+        }
     }
-    std::size_t frame = dummy;
-    for (;;) {
-        for (std::size_t a = clump.atomics.size(); a-- > 0;) {
-            if (static_cast<std::size_t>(clump.atomics[a].frame) == frame) {
-                return a;
-            }
+    for (std::size_t a = 0; a < clump.atomics.size(); ++a) {
+        const auto frame = static_cast<std::size_t>(clump.atomics[a].frame);
+        if (frame < count) {
+            firstAtomic[frame] = a;
         }
-        std::size_t child = count;
-        for (std::size_t i = count; i-- > frame + 1;) {
-            if (clump.frames[i].parent == static_cast<int>(frame)) {
-                child = i;
-                break;
-            }
-        }
-        if (child == count) {
-            return std::nullopt;
-        }
-        frame = child;
     }
+    // Children come after their parents, so the way down ends.
+    for (std::size_t frame = dummy; frame < count; frame = firstChild[frame]) {
+        if (firstAtomic[frame] < clump.atomics.size()) {
+            return firstAtomic[frame];
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -290,8 +290,8 @@ std::optional<std::size_t> sanAndreasWheel(const Clump& clump, std::vector<bool>
 std::vector<int> chosenComponents(std::uint32_t rules, int count, Game game) {
     // A rule is a number over three 4-bit component indices (15 for none).
     // Rule 1 picks one of its components; rule 2 does so only in the rain,
-    // which the paint shop does not have; Vice City's rule 3 picks one or
-    // none, and its rule 4 any of the first five.
+    // which the paint shop does not have; Vice City's and San Andreas' rule 3
+    // picks one or none, and their rule 4 any of the first five.
     const auto valid = [](std::uint32_t rule) { return rule != 0 && rule != 2; };
     const auto firstOfRule = [game](std::uint32_t rule, std::uint32_t comps) -> int {
         if (rule == 1 || (game != Game::Gta3 && rule == 3)) {

@@ -168,4 +168,38 @@ TEST(PartsPlaced, AnExtraFromTheRootWithItsOwnPlace) {
     EXPECT_FLOAT_EQ(top, 0.5F);  // not lifted by the chassis dummy's 5
 }
 
+// San Andreas takes its wheel from the right front dummy, down by each frame's
+// first child to the first atomic; the library hangs each child and atomic
+// before those already there, so the first is the last the file gives.
+TEST(SanAndreasWheel, IsTheLastAtomicOfTheLastChildBelowTheRightFrontDummy) {
+    mf::Clump clump;
+    clump.frames = {{"root", -1},
+                    {"wheel_rf_dummy", 0, {1, 1, 0}},
+                    {"wheel_early", 1, {0, 0, 0}},
+                    {"wheel", 1, {0, 0, 5}},
+                    {"wheel_lf_dummy", 0, {-1, 1, 0}}};
+    clump.geometries = {mf::cube(0.1F, {}, {}, {}), mf::cube(0.2F, {}, {}, {}),
+                        mf::cube(0.4F, {}, {}, {})};
+    clump.atomics = {{2, 0}, {3, 1}, {3, 2}};
+    const model::ClumpResult read =
+        model::readClump(mf::dff(clump, mf::kSanAndreas), model::Game::SanAndreas);
+    ASSERT_TRUE(read.clump);
+    model::VehicleRules rules;
+    rules.game = model::Game::SanAndreas;
+    const std::optional<model::Vehicle> assembled = model::assembleVehicle(
+        *read.clump, "car", {}, [](std::string_view, model::Vehicle&) { return -1; }, {}, rules);
+    ASSERT_TRUE(assembled);
+    std::set<std::string> parts;
+    for (const model::Mesh& mesh : assembled->meshes) {
+        parts.insert(mesh.part);
+        // Every wheel the largest cube, at its dummy.
+        const auto [low, high] = std::minmax_element(
+            mesh.vertices.begin(), mesh.vertices.end(),
+            [](const model::Vertex& a, const model::Vertex& b) { return a.z < b.z; });
+        EXPECT_NEAR(high->z - low->z, 0.4F, 1e-5F) << mesh.part;
+        EXPECT_NEAR(high->z + low->z, 0.0F, 1e-5F) << mesh.part;
+    }
+    EXPECT_EQ(parts, (std::set<std::string>{"wheel_rf_dummy", "wheel_lf_dummy"}));
+}
+
 }  // namespace

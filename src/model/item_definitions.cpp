@@ -100,6 +100,8 @@ LevelFiles readLevelFile(std::string_view bytes) {
             files.modelFiles.push_back(argument(line, 9));
         } else if (startsWith(line, "IDE")) {
             files.itemFiles.push_back(argument(line, 3));
+        } else if (startsWith(line, "IMG")) {
+            files.archiveFiles.push_back(argument(line, 3));
         }
     });
     return files;

@@ -22,6 +22,7 @@ struct LevelFiles {
     std::vector<std::string> itemFiles;     // IDE
     std::vector<std::string> textureFiles;  // TEXDICTION: the shared textures
     std::vector<std::string> modelFiles;    // MODELFILE: the shared models, the wheels among them
+    std::vector<std::string> archiveFiles;  // IMG: San Andreas' further archives
 };
 LevelFiles readLevelFile(std::string_view bytes);
 

@@ -113,6 +113,9 @@ struct VehicleLoader::State {
     std::string whyNoIndex;
     std::string archive;  // the joined path of gta3.img
     ArchiveIndex index;
+    // San Andreas' further archives (models\gta_int.img, those its level
+    // files name), each with its index, in the order the game takes them.
+    std::vector<std::pair<std::string, ArchiveIndex>> moreArchives;
     ItemDefinitions definitions;
     LevelFiles shared;  // the shared textures and models the level files name
     Game game = Game::ViceCity;
@@ -178,24 +181,61 @@ void VehicleLoader::State::readIndex() {
 // San Andreas keeps its archive's index at the archive's start and reads
 // data\default.dat, then data\gta.dat; its handling lines are of a layout of
 // their own, not read here.
+namespace {
+
+// The index at the start of a version 2 archive, or nothing when the file is
+// not one or does not read.
+std::optional<ArchiveIndex> version2Index(const std::string& joinedPath) {
+    const ReadBytes head = readFileStart(joinedPath, 8);
+    const std::uint64_t indexBytes =
+        head.fault == ReadFault::None ? ArchiveIndex::version2IndexBytes(head.bytes, kMaxIndexBytes)
+                                      : 0;
+    if (indexBytes == 0) {
+        return std::nullopt;
+    }
+    const ReadBytes start = readFileStart(joinedPath, indexBytes);
+    if (start.fault != ReadFault::None) {
+        return std::nullopt;
+    }
+    return ArchiveIndex::parseVersion2(start.bytes);
+}
+
+}  // namespace
+
 void VehicleLoader::State::readSanAndreasIndex() {
     const std::optional<std::string> img = findGameFile(gameFolder, "models\\gta3.img");
     if (!img) {
         whyNoIndex = kNoArchive;
         return;
     }
-    const ReadBytes head = readFileStart(*img, 8);
-    const std::uint64_t indexBytes =
-        head.fault == ReadFault::None ? ArchiveIndex::version2IndexBytes(head.bytes, kMaxIndexBytes)
-                                      : 0;
-    const ReadBytes start = indexBytes > 0 ? readFileStart(*img, indexBytes) : ReadBytes{};
-    if (indexBytes == 0 || start.fault != ReadFault::None) {
+    std::optional<ArchiveIndex> own = version2Index(*img);
+    if (!own) {
         whyNoIndex = kBadArchive;
         return;
     }
     archive = *img;
-    index = ArchiveIndex::parseVersion2(start.bytes);
+    index = std::move(*own);
     readDefinitions({"data\\default.dat", "data\\gta.dat"});
+    // The game takes models\gta_int.img after gta3.img, then the archives
+    // its level files name (gta_int.img named exactly so only once), eight in
+    // all at most; a name is the first archive's that has it.
+    std::vector<std::string> more = {"models\\gta_int.img"};
+    for (const std::string& named : shared.archiveFiles) {
+        if (named != "MODELS\\GTA_INT.IMG") {
+            more.push_back(named);
+        }
+    }
+    constexpr std::size_t kMaxArchives = 8;
+    more.resize(std::min(more.size(), kMaxArchives - 1));
+    for (const std::string& named : more) {
+        const std::optional<std::string> path = findGameFile(gameFolder, named);
+        if (!path) {
+            continue;
+        }
+        if (std::optional<ArchiveIndex> found = version2Index(*path)) {
+            moreArchives.emplace_back(*path, std::move(*found));
+        }
+    }
 }
 
 // The level files' lists, then the item definitions they name.
@@ -213,6 +253,7 @@ void VehicleLoader::State::readDefinitions(const std::vector<std::string>& level
         append(shared.itemFiles, files.itemFiles);
         append(shared.textureFiles, files.textureFiles);
         append(shared.modelFiles, files.modelFiles);
+        append(shared.archiveFiles, files.archiveFiles);
     }
     if (shared.itemFiles.empty()) {
         shared.itemFiles.emplace_back("data\\default.ide");
@@ -235,10 +276,16 @@ void VehicleLoader::State::readDefinitions(const std::vector<std::string>& level
 
 std::optional<std::string> VehicleLoader::State::archived(std::string_view name) const {
     const ArchiveEntry* entry = index.find(name);
+    const std::string* path = &archive;
+    for (auto other = moreArchives.begin(); entry == nullptr && other != moreArchives.end();
+         ++other) {
+        entry = other->second.find(name);
+        path = &other->first;
+    }
     if (entry == nullptr) {
         return std::nullopt;
     }
-    ReadBytes read = readFilePart(archive, entry->offset, entry->size);
+    ReadBytes read = readFilePart(*path, entry->offset, entry->size);
     if (read.fault != ReadFault::None) {
         return std::nullopt;
     }

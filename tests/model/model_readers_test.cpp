@@ -765,4 +765,12 @@ TEST(SanAndreasDefinitions, CutOffOrManyLinesDefineWhatIsThere) {
     EXPECT_FLOAT_EQ(cut->wheelScale, 1.0F);
 }
 
+TEST(LevelFile, ListsSanAndreasArchives) {
+    const model::LevelFiles files = model::readLevelFile(
+        "IMG MODELS\\GTA_INT.IMG\r\nIDE DATA\\VEHICLES.IDE\r\nIMG MODELS\\CARS.IMG\r\n");
+    EXPECT_EQ(files.archiveFiles,
+              (std::vector<std::string>{"MODELS\\GTA_INT.IMG", "MODELS\\CARS.IMG"}));
+    EXPECT_EQ(files.itemFiles, std::vector<std::string>{"DATA\\VEHICLES.IDE"});
+}
+
 }  // namespace

@@ -644,4 +644,31 @@ TEST(SanAndreasVehicle, ItsFolderUntoldIsReadAsTheOtherGamesRead) {
               "В папке игры нет файла models\\gta3.dir");
 }
 
+// The archives San Andreas reads after gta3.img: gta_int.img, then those its
+// level files name; a name is the first archive's that has it.
+TEST(SanAndreasVehicle, ComesFromTheArchivesTheLevelFilesNameAfterTheGamesOwn) {
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    replace(files, "data/gta.dat", "IMG MODELS\\CARS.IMG\r\nIDE DATA\\MAPS\\TEST.IDE\r\n");
+    replace(
+        files, "data/vehicles.ide",
+        "cars\r\n"
+        "400, sacar, sacar, car, SACAR, SACAR, null, richfamily, 10, 7, 0, 250, 0.7, 0.8, -1\r\n"
+        "402, modcar, modcar, car, SACAR, SACAR, null, richfamily, 10, 7, 0, 250, 0.7, 0.8, -1\r\n"
+        "403, intcar, sacar, car, SACAR, SACAR, null, richfamily, 10, 7, 0, 250, 0.7, 0.8, -1\r\n"
+        "end\r\n");
+    const std::string car = mf::dff(mf::sampleSanAndreasCar(), mf::kSanAndreas);
+    // The mod's sacar.dff comes after gta3.img's and is never read.
+    files.push_back({"models/cars.img", mf::archiveVersion2({{"modcar.dff", car},
+                                                             {"sacar.dff", "not a model"},
+                                                             {"modcar.txd", "no textures"}})});
+    files.push_back({"models/gta_int.img", mf::archiveVersion2({{"intcar.dff", car}})});
+    test::TempFolder game;
+    writeGame(game.path(), files);
+    model::VehicleLoader loader(game.text(), model::Game::SanAndreas);
+    for (const char* name : {"sacar", "modcar", "intcar"}) {
+        const model::LoadedVehicle loaded = loader.load(name);
+        EXPECT_TRUE(loaded.vehicle) << name << ": " << loaded.whyNot;
+    }
+}
+
 }  // namespace

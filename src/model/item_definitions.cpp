@@ -116,8 +116,9 @@ void ItemDefinitions::read(std::string_view bytes, Game game) {
 }
 
 void ItemDefinitions::readAs(std::string_view bytes, std::optional<Game> game) {
-    enum class Section { None, Objects, Cars, Other };
+    enum class Section { None, Objects, Cars, TextureParents, Other };
     Section section = Section::None;
+    const bool sanAndreas = game == Game::SanAndreas;
     forEachGameLine(bytes, [&](std::string_view line) {
         if (line.empty() || line[0] == '#') {
             return;
@@ -131,6 +132,10 @@ void ItemDefinitions::readAs(std::string_view bytes, std::optional<Game> game) {
                        startsWith(line, "peds") || startsWith(line, "path") ||
                        startsWith(line, "2dfx")) {
                 section = Section::Other;
+            } else if (sanAndreas && startsWith(line, "txdp")) {
+                section = Section::TextureParents;
+            } else if (sanAndreas && (startsWith(line, "weap") || startsWith(line, "anim"))) {
+                section = Section::Other;
             }
             return;
         }
@@ -139,7 +144,9 @@ void ItemDefinitions::readAs(std::string_view bytes, std::optional<Game> game) {
             return;
         }
         const std::vector<std::string_view> w = words(line);
-        if (section == Section::Objects && w.size() >= 4) {
+        if (section == Section::TextureParents && w.size() >= 2) {
+            m_textureParents[lowerCase(w[0].substr(0, 23))] = lowerCase(w[1].substr(0, 23));
+        } else if (section == Section::Objects && w.size() >= 4) {
             const std::optional<int> id = modelId(w[0]);
             if (id) {
                 m_objects[*id] = ObjectDefinition{*id, std::string(w[1].substr(0, 23)),
@@ -155,8 +162,10 @@ void ItemDefinitions::readAs(std::string_view bytes, std::optional<Game> game) {
             vehicle.model = std::string(w[1].substr(0, 23));
             vehicle.textures = std::string(w[2].substr(0, 23));
             vehicle.kind = std::string(w[3]);
-            if (game == Game::SanAndreas) {
+            if (sanAndreas) {
                 readSanAndreasCar(w, vehicle);
+                // The game hangs every vehicle's dictionary on the shared one.
+                m_textureParents[lowerCase(vehicle.textures)] = std::string(kSharedVehicleTextures);
                 m_vehicles[*id] = std::move(vehicle);
                 return;
             }
@@ -224,6 +233,11 @@ const VehicleDefinition* ItemDefinitions::vehicle(std::string_view model) const 
         }
     }
     return nullptr;
+}
+
+const std::string* ItemDefinitions::textureParent(std::string_view dictionary) const {
+    const auto at = m_textureParents.find(lowerCase(dictionary));
+    return at == m_textureParents.end() ? nullptr : &at->second;
 }
 
 const ObjectDefinition* ItemDefinitions::object(int id) const {

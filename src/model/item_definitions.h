@@ -26,6 +26,10 @@ struct LevelFiles {
 };
 LevelFiles readLevelFile(std::string_view bytes);
 
+// San Andreas' dictionary of the textures all its vehicles share: its name
+// among the dictionaries, read from models\generic\vehicle.txd.
+inline constexpr std::string_view kSharedVehicleTextures = "vehicle";
+
 struct VehicleDefinition {
     int id = 0;
     std::string model;
@@ -61,6 +65,11 @@ class ItemDefinitions {
     const VehicleDefinition* vehicle(std::string_view model) const;
     const ObjectDefinition* object(int id) const;
 
+    // San Andreas' parent of a texture dictionary (lower case, without
+    // ".txd"): the shared kSharedVehicleTextures for a vehicle's, as its cars
+    // line sets it, or what a later txdp line gives; nothing for none.
+    const std::string* textureParent(std::string_view dictionary) const;
+
     // Forgets the objects no vehicle rolls on: only wheels are asked for.
     void keepOnlyWheels();
 
@@ -71,6 +80,7 @@ class ItemDefinitions {
 
     std::map<int, VehicleDefinition> m_vehicles;
     std::map<int, ObjectDefinition> m_objects;
+    std::map<std::string, std::string> m_textureParents;
 };
 
 // Numbers as the game's sscanf reads a word's start (%d, %x; %f in the C

@@ -126,6 +126,9 @@ struct VehicleLoader::State {
 
     void readIndex();
     void readSanAndreasIndex();
+    void readTextureParents(std::string_view dictionary, BudgetedReads& reads,
+                            std::vector<Dictionary>& into,
+                            std::optional<std::size_t>& vehicleTextures) const;
     void readDefinitions(const std::vector<std::string>& levels);
     std::optional<std::string> archived(std::string_view name) const;
     const ClumpGeometry* wheelOf(const VehicleDefinition& vehicle, BudgetedReads& reads,
@@ -274,6 +277,38 @@ void VehicleLoader::State::readDefinitions(const std::vector<std::string>& level
     definitions.keepOnlyWheels();
 }
 
+// San Andreas' parents of a dictionary, nearest first, as the game's texture
+// search climbs them: "vehicle" is models\generic\vehicle.txd, the game's own
+// load of it; any other parent is streamed from the archives by its name. A
+// parent that is not there ends the chain, as one the game has not loaded
+// leaves its child without a parent; so does one that comes back on itself or
+// runs past the budget.
+void VehicleLoader::State::readTextureParents(std::string_view dictionary, BudgetedReads& reads,
+                                              std::vector<Dictionary>& into,
+                                              std::optional<std::size_t>& vehicleTextures) const {
+    constexpr std::size_t kMaxParents = 8;
+    std::set<std::string> seen = {lowerCase(dictionary)};
+    std::uint64_t left = kMaxSharedBytes;
+    const std::string* parent = definitions.textureParent(dictionary);
+    for (std::size_t n = 0; parent != nullptr && n < kMaxParents && seen.insert(*parent).second;
+         ++n, parent = definitions.textureParent(*parent)) {
+        std::optional<std::string> bytes;
+        if (*parent == kSharedVehicleTextures) {
+            bytes = reads.read("models\\generic\\vehicle.txd", kMaxModelBytes);
+        } else {
+            bytes = archived(*parent + ".txd");
+        }
+        if (!bytes || bytes->size() > left) {
+            break;  // a parent that is not there ends the game's chain
+        }
+        left -= bytes->size();
+        into.push_back(dictionaryOf(std::move(*bytes), game));
+        if (*parent == kSharedVehicleTextures) {
+            vehicleTextures = into.size() - 1;
+        }
+    }
+}
+
 std::optional<std::string> VehicleLoader::State::archived(std::string_view name) const {
     const ArchiveEntry* entry = index.find(name);
     const std::string* path = &archive;
@@ -372,22 +407,22 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     }
 
     // The vehicle's own textures first, then the shared ones behind them: the
-    // level files' in the first two games, San Andreas' vehicle.txd, which
-    // the game makes the parent of every vehicle's dictionary.
+    // level files' in the first two games; in San Andreas the dictionary's
+    // parents, vehicle.txd unless a txdp line hangs it elsewhere.
     std::vector<Dictionary> dictionaries;
     if (std::optional<std::string> own = state.archived(definition->textures + ".txd")) {
         dictionaries.push_back(dictionaryOf(std::move(*own), state.game));
     }
     BudgetedReads sharedReads(state.gameFolder, kMaxSharedBytes);
     const bool sanAndreas = state.game == Game::SanAndreas;
-    const std::vector<std::string> sharedTextures =
-        sanAndreas ? std::vector<std::string>{"models\\generic\\vehicle.txd"}
-                   : state.shared.textureFiles;
-    std::optional<std::size_t> vehicleTextures;
-    for (const std::string& file : sharedTextures) {
-        if (std::optional<std::string> bytes = sharedReads.read(file, kMaxModelBytes)) {
-            dictionaries.push_back(dictionaryOf(std::move(*bytes), state.game));
-            vehicleTextures = dictionaries.size() - 1;
+    std::optional<std::size_t> vehicleTextures;  // San Andreas' vehicle.txd among them
+    if (sanAndreas) {
+        state.readTextureParents(definition->textures, sharedReads, dictionaries, vehicleTextures);
+    } else {
+        for (const std::string& file : state.shared.textureFiles) {
+            if (std::optional<std::string> bytes = sharedReads.read(file, kMaxModelBytes)) {
+                dictionaries.push_back(dictionaryOf(std::move(*bytes), state.game));
+            }
         }
     }
     std::map<std::string, int> found;

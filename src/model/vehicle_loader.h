@@ -5,9 +5,11 @@
 // that name the vehicle's model and texture dictionary, the model and its
 // textures. The archive's index is read once per game folder; only the
 // vehicle asked for is held. San Andreas, told by name, is read its own way:
-// the index inside its archive (version 2), its vehicles.ide, its 3.6 models
-// and Direct3D 9 textures, models\generic\vehicle.txd behind every vehicle's
-// own textures, its four colours' markers and lamps, its wheel from the model.
+// the index inside its archives (version 2: gta3.img, gta_int.img and those
+// its level files name), its vehicles.ide, its 3.6 models and Direct3D 9
+// textures, models\generic\vehicle.txd behind every vehicle's own textures
+// (or the parents txdp lines give), its four colours' markers and lamps, its
+// wheel from the model.
 
 #include <memory>
 #include <optional>

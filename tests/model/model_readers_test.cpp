@@ -773,4 +773,22 @@ TEST(LevelFile, ListsSanAndreasArchives) {
     EXPECT_EQ(files.itemFiles, std::vector<std::string>{"DATA\\VEHICLES.IDE"});
 }
 
+TEST(SanAndreasDefinitions, HangEveryVehiclesDictionaryOnTheSharedOneTillATxdpLine) {
+    model::ItemDefinitions definitions;
+    definitions.read(
+        "txdp\r\nearly, other\r\nend\r\ncars\r\n"
+        "400, a, early, car, H, N, null, normal, 10, 0, 0, 250, 0.7, 0.7, -1\r\n"
+        "401, b, Late, car, H, N, null, normal, 10, 0, 0, 250, 0.7, 0.7, -1\r\n"
+        "end\r\nweap\r\ncars, x\r\nend\r\ntxdp\r\nlate, Shared\r\nshared, vehicle\r\nend\r\n",
+        model::Game::SanAndreas);
+    ASSERT_NE(definitions.textureParent("EARLY"), nullptr);
+    EXPECT_EQ(*definitions.textureParent("EARLY"), "vehicle");
+    ASSERT_NE(definitions.textureParent("late"), nullptr);
+    EXPECT_EQ(*definitions.textureParent("late"), "shared");
+    EXPECT_EQ(*definitions.textureParent("shared"), "vehicle");
+    EXPECT_EQ(definitions.textureParent("vehicle"), nullptr);
+    // A weapons section's lines define no vehicle.
+    EXPECT_EQ(definitions.vehicle("cars"), nullptr);
+}
+
 }  // namespace

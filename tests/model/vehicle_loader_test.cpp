@@ -671,4 +671,61 @@ TEST(SanAndreasVehicle, ComesFromTheArchivesTheLevelFilesNameAfterTheGamesOwn) {
     }
 }
 
+struct ParentCase {
+    const char* name;
+    const char* textureParents;  // the txdp section of data\maps\test.ide, read after vehicles.ide
+    bool lampLit;
+    std::uint32_t lampTexel;  // the boot's lamp's texture's first texel; 0 for none found
+};
+
+class SanAndreasTextureParents : public ::testing::TestWithParam<ParentCase> {};
+
+// A txdp line hangs a dictionary on another, streamed from the archive: the
+// game's search climbs the parents from the vehicle's own, and only the shared
+// vehicle.txd's lights texture makes a lamp.
+TEST_P(SanAndreasTextureParents, AreSearchedFromTheVehiclesOwnUp) {
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    replace(
+        files, "data/maps/test.ide",
+        std::string("objs\r\n300, lamp, generic, 30, 0\r\nend\r\n") + GetParam().textureParents);
+    replace(
+        files, "models/gta3.img",
+        mf::archiveVersion2(
+            {{"sacar.dff", mf::dff(mf::sampleSanAndreasCar(), mf::kSanAndreas)},
+             {"sacar.txd",
+              mf::txd({mf::direct3d9(mf::dxt1Plain("tyre", 8, 0x07E0))}, mf::kSanAndreas)},
+             {"lamps.txd", mf::txd({mf::direct3d9(mf::dxt1Plain("vehiclelights128", 4, 0x001F))},
+                                   mf::kSanAndreas)},
+             {"plain.txd",
+              mf::txd({mf::direct3d9(mf::dxt1Plain("other", 4, 0x001F))}, mf::kSanAndreas)}}));
+    const model::LoadedVehicle loaded = loadFrom(files, "sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Mesh* boot = mesh(*loaded.vehicle, "boot_ok");
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(boot->materials[0].lit, GetParam().lampLit);
+    const model::Texture* texture = textureOf(*loaded.vehicle, boot->materials[0]);
+    if (GetParam().lampTexel == 0) {
+        EXPECT_EQ(texture, nullptr);  // found nowhere: drawn in its own colour
+        EXPECT_EQ(boot->materials[0].colour, 0xFFFFAF00U);
+        return;
+    }
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->pixels.at(0), GetParam().lampTexel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SanAndreasTextureParents,
+    ::testing::Values(ParentCase{"VehicleTxdByItsCarsLine", "", true, 0xFFFFFF00},
+                      ParentCase{"ADictionaryOfTheArchiveInItsPlace",
+                                 "txdp\r\nsacar, lamps\r\nend\r\n", false, 0xFF0000FF},
+                      ParentCase{"AChainBackToVehicleTxd",
+                                 "txdp\r\nsacar, plain\r\nplain, vehicle\r\nend\r\n", true,
+                                 0xFFFFFF00},
+                      // A parent not in the archive leaves the chain there.
+                      ParentCase{"AMissingParentEndsTheChain",
+                                 "txdp\r\nsacar, missing\r\nmissing, vehicle\r\nend\r\n", false, 0},
+                      ParentCase{"AChainComingBackOnItself",
+                                 "txdp\r\nsacar, plain\r\nplain, sacar\r\nend\r\n", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -342,14 +342,14 @@ class CopySide final : public ByteSource, public ViewSource, public CopyMarks {
 class GameLineSearch {
   public:
     // With `palette`, the col section is read too (PaletteEnd).
-    GameLineSearch(platform::File& file, std::string_view name, bool palette)
+    GameLineSearch(platform::File& file, std::string_view name, bool palette, ColourFileRules rules)
         : m_finderSide(file, m_handoff) {
-        m_thread = std::thread([this, name, palette] {
+        m_thread = std::thread([this, name, palette, rules] {
             GameVehicleLine line;
             line.readable = false;
             try {
                 line = findGameVehicleLine(m_finderSide, name, &m_finderSide,
-                                           palette ? &m_palette : nullptr);
+                                           palette ? &m_palette : nullptr, rules);
             } catch (...) {
                 // No memory for its chunk: a failure like any other read's.
             }
@@ -396,17 +396,17 @@ class GameLineSearch {
 // they were.
 bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMatcher& matcher,
                   std::string_view name, std::string_view replacement, bool& replacedAny,
-                  const NewColours* colours, PaletteEnd& palette, bool& inserted) {
+                  const NewColours* colours, PaletteEnd& palette, bool& inserted,
+                  ColourFileRules rules, GameVehicleLine& gameLine) {
     FileSource file(colourFile);
     WritingBehind sink(temp);
     LineWriter writer(sink);
     std::optional<CopySide::Place> came;
-    GameVehicleLine gameLine;
     std::uint64_t total = 0;
     {
         std::optional<GameLineSearch> search;
         try {
-            search.emplace(colourFile, name, colours != nullptr);
+            search.emplace(colourFile, name, colours != nullptr, rules);
         } catch (const std::system_error&) {
             return false;  // no thread to be had
         }
@@ -450,7 +450,8 @@ bool copyReplaced(platform::File& colourFile, platform::File& temp, const LineMa
 // What the palette read with the copy says of the new colours and of the line's
 // indices: nothing when the rewrite may go on.
 std::optional<RewriteResult> paletteRefusal(const NewColours& colours, const PaletteEnd& palette,
-                                            bool inserted, std::string_view replacement) {
+                                            bool inserted, std::string_view replacement,
+                                            std::size_t limit) {
     if (!colours.empty()) {
         switch (palette.room) {
             case PaletteRoom::NoSection:
@@ -460,10 +461,14 @@ std::optional<RewriteResult> paletteRefusal(const NewColours& colours, const Pal
             case PaletteRoom::Full:
                 break;
         }
+        // San Andreas' file may hold more colour lines than its table.
+        if (palette.size > limit) {
+            return RewriteResult::PaletteFull;
+        }
         if (palette.size != static_cast<std::size_t>(colours.firstIndex)) {
             return RewriteResult::PaletteChanged;
         }
-        if (palette.size + colours.colours.size() > Palette::kMaxColours) {
+        if (palette.size + colours.colours.size() > limit) {
             return RewriteResult::PaletteFull;
         }
         if (!inserted) {
@@ -471,7 +476,7 @@ std::optional<RewriteResult> paletteRefusal(const NewColours& colours, const Pal
             return RewriteResult::OtherFailure;
         }
     }
-    const std::size_t size = palette.size + colours.colours.size();
+    const std::size_t size = std::min(palette.size + colours.colours.size(), limit);
     for (const std::int32_t index : vehicleLineNumbers(replacement)) {
         // The game would paint with a colour of its table that no line set.
         if (index < 0 || static_cast<std::size_t>(index) >= size) {
@@ -481,10 +486,23 @@ std::optional<RewriteResult> paletteRefusal(const NewColours& colours, const Pal
     return std::nullopt;
 }
 
-RewriteResult rewrite(const std::string& colourFilePath, const std::string& gameFolder,
-                      const std::string& vehicleName, const std::string& paintJobLine,
-                      const NewColours* colours, Original original, KeptOriginal* kept,
-                      std::uint64_t sizeCap) {
+// A San Andreas line names whole variants of the section the game reads the
+// vehicle's colours from, four colours each in car4 and two in car: the game
+// drops the colours of a last variant cut short. With no such line the game
+// takes no colours from what is replaced.
+bool fitsItsSection(ColourFileRules rules, const GameVehicleLine& gameLine,
+                    std::string_view replacement) {
+    if (rules != ColourFileRules::SanAndreas || !gameLine.nameLine) {
+        return true;
+    }
+    return vehicleLineNumbers(replacement).size() % (gameLine.fourColours ? 4 : 2) == 0;
+}
+
+RewriteResult rewrite(ColourFileRules rules, const std::string& colourFilePath,
+                      const std::string& gameFolder, const std::string& vehicleName,
+                      const std::string& paintJobLine, const NewColours* colours, Original original,
+                      KeptOriginal* kept, std::uint64_t sizeCap) {
+    const std::size_t limit = paletteLimitOf(rules);
     const std::optional<std::string> replacement = platform::encodeText(paintJobLine);
     // The game would read the rest of a longer line as a line of its own,
     // named after a vehicle it does not know, and crash as it starts.
@@ -493,12 +511,10 @@ RewriteResult rewrite(const std::string& colourFilePath, const std::string& game
     }
     if (colours != nullptr && !colours->empty()) {
         // No palette is that long, or these would not fit after it.
-        if (colours->firstIndex < 0 ||
-            colours->firstIndex > static_cast<int>(Palette::kMaxColours)) {
+        if (colours->firstIndex < 0 || colours->firstIndex > static_cast<int>(limit)) {
             return RewriteResult::PaletteChanged;
         }
-        if (colours->colours.size() >
-            Palette::kMaxColours - static_cast<std::size_t>(colours->firstIndex)) {
+        if (colours->colours.size() > limit - static_cast<std::size_t>(colours->firstIndex)) {
             return RewriteResult::PaletteFull;
         }
     }
@@ -550,15 +566,19 @@ RewriteResult rewrite(const std::string& colourFilePath, const std::string& game
     bool replacedAny = false;
     PaletteEnd palette;
     bool inserted = false;
+    GameVehicleLine gameLine;
     if (!copyReplaced(colourFile, replaced.file(), matcher, name.value_or(std::string()),
-                      *replacement, replacedAny, colours, palette, inserted)) {
+                      *replacement, replacedAny, colours, palette, inserted, rules, gameLine)) {
         return RewriteResult::OtherFailure;
     }
     if (colours != nullptr && replacedAny) {
         if (const std::optional<RewriteResult> refused =
-                paletteRefusal(*colours, palette, inserted, *replacement)) {
+                paletteRefusal(*colours, palette, inserted, *replacement, limit)) {
             return *refused;
         }
+    }
+    if (!fitsItsSection(rules, gameLine, *replacement)) {
+        return RewriteResult::Refused;
     }
     const bool finished = replaced.finish(&colourFile);
     if (!colourFile.close() || !finished) {
@@ -587,16 +607,24 @@ RewriteResult rewrite(const std::string& colourFilePath, const std::string& game
 RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
                                 const std::string& vehicleName, const std::string& paintJobLine,
                                 Original original, KeptOriginal* kept, std::uint64_t sizeCap) {
-    return rewrite(colourFilePath, gameFolder, vehicleName, paintJobLine, nullptr, original, kept,
-                   sizeCap);
+    return rewrite(ColourFileRules::Gta3AndViceCity, colourFilePath, gameFolder, vehicleName,
+                   paintJobLine, nullptr, original, kept, sizeCap);
 }
 
 RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::string& gameFolder,
                                 const std::string& vehicleName, const std::string& paintJobLine,
                                 const NewColours& newColours, Original original, KeptOriginal* kept,
                                 std::uint64_t sizeCap) {
-    return rewrite(colourFilePath, gameFolder, vehicleName, paintJobLine, &newColours, original,
-                   kept, sizeCap);
+    return rewrite(ColourFileRules::Gta3AndViceCity, colourFilePath, gameFolder, vehicleName,
+                   paintJobLine, &newColours, original, kept, sizeCap);
+}
+
+RewriteResult RewriteColourFile(ColourFileRules rules, const std::string& colourFilePath,
+                                const std::string& gameFolder, const std::string& vehicleName,
+                                const std::string& paintJobLine, const NewColours& newColours,
+                                Original original, KeptOriginal* kept, std::uint64_t sizeCap) {
+    return rewrite(rules, colourFilePath, gameFolder, vehicleName, paintJobLine, &newColours,
+                   original, kept, sizeCap);
 }
 
 WriteRight rightToWrite(const std::string& colourFilePath, const std::string& gameFolder) {

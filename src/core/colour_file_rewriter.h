@@ -29,7 +29,7 @@ enum class RewriteResult {
     // file's palette: nothing is touched.
     Refused,
     // Nothing is written for any of these either:
-    PaletteFull,       // the colours would take the palette beyond 256
+    PaletteFull,       // the colours would take the palette beyond 256 (San Andreas: 128)
     NoPaletteSection,  // no col section before the car section to add them to
     PaletteChanged,    // the file's palette is no longer `firstIndex` long: the numbers would be
                        // wrong
@@ -73,6 +73,19 @@ RewriteResult RewriteColourFile(const std::string& colourFilePath, const std::st
                                 const std::string& vehicleName, const std::string& paintJobLine,
                                 const NewColours& newColours, Original original = Original::Leave,
                                 KeptOriginal* kept = nullptr,
+                                std::uint64_t sizeCap = kColourFileSizeCap);
+
+// The same, the file read by `rules`. San Andreas' (ColourFileRules::SanAndreas)
+// find the vehicle's line as that game does and take at most 128 colours: a
+// palette beyond them is Full, and an index beyond the palette or beyond 127
+// is Refused. Each of the vehicle's lines is replaced where it stands, in car
+// or in car4; the line the game takes the colours from decides how many each
+// variant has: `paintJobLine` must name four colours a variant for a line in
+// car4, two for one in car (isPaintJobLine), or nothing is written (Refused).
+RewriteResult RewriteColourFile(ColourFileRules rules, const std::string& colourFilePath,
+                                const std::string& gameFolder, const std::string& vehicleName,
+                                const std::string& paintJobLine, const NewColours& newColours,
+                                Original original = Original::Leave, KeptOriginal* kept = nullptr,
                                 std::uint64_t sizeCap = kColourFileSizeCap);
 
 // Why a repaint that failed may have failed, asked afterwards without changing

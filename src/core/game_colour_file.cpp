@@ -70,6 +70,23 @@ bool sameNameAsTheGame(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Where San Andreas looks for a line's word: past at most 10 bytes that its
+// signed char puts at or below a blank.
+std::string_view sanAndreasWordPart(std::string_view line) {
+    std::size_t start = 0;
+    while (start < 10 && start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
+        ++start;
+    }
+    return line.substr(start);
+}
+
+// gameLineWord as San Andreas tells it: the blanks beyond the tenth belong to
+// the word, so such a line opens and closes nothing and is no comment.
+std::string_view sanAndreasLineWord(std::string_view line) {
+    const std::string_view part = sanAndreasWordPart(line);
+    return part.empty() || part[0] == '#' ? std::string_view() : part.substr(0, 3);
+}
+
 class PaletteReader final : public ColourFileVisitor {
   public:
     void colour(std::optional<Rgb> colour) override { palette.add(colour); }
@@ -390,8 +407,9 @@ struct GameLine {
     enum class Turn { None, OpensColours, OpensCars, Ends } turn = Turn::None;
     std::optional<Rgb> colour;
     std::string_view name;
-    std::string_view bytes;  // all of it as read, past a zero byte too
-    std::string_view text;   // up to a zero byte, as the game's strings end
+    std::string_view bytes;    // all of it as read, past a zero byte too
+    std::string_view text;     // up to a zero byte, as the game's strings end
+    bool fourColours = false;  // a vehicle's line in San Andreas' car4
 };
 
 // The sections as the game goes through them, and where new colour lines can go
@@ -399,6 +417,7 @@ struct GameLine {
 // and no car section came before it.
 class PaletteLayout {
   public:
+    explicit PaletteLayout(std::size_t limit = Palette::kMaxColours) : m_limit(limit) {}
     // Each line in file order, `reader` telling where it lies. True for the
     // line that closes that col section.
     bool line(const GameLine& line, const GameLineReader& reader);
@@ -410,6 +429,7 @@ class PaletteLayout {
     // False, and nothing taken, for a line the game reads no colour from.
     bool takeSeparators(std::string_view text);
 
+    std::size_t m_limit;
     int m_colourSections = 0;
     bool m_carsBegan = false;
     bool m_colourAfterCars = false;
@@ -493,7 +513,7 @@ PaletteEnd PaletteLayout::end() const {
     } else if (m_colourSections != 1 || !m_firstClosed) {
         end.room = PaletteRoom::NoSection;
     } else {
-        end.room = end.size >= Palette::kMaxColours ? PaletteRoom::Full : PaletteRoom::Room;
+        end.room = end.size >= m_limit ? PaletteRoom::Full : PaletteRoom::Room;
     }
     return end;
 }
@@ -508,8 +528,11 @@ using Firsts = std::array<char, 3>;
 
 template <bool withNumbers, typename OnLine, typename FirstsIn>
 bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
-                    std::function<void(std::uint64_t)> beforeRead = {}) {
+                    std::function<void(std::uint64_t)> beforeRead = {},
+                    ColourFileRules rules = ColourFileRules::Gta3AndViceCity) {
+    const bool sanAndreas = rules == ColourFileRules::SanAndreas;
     Section section = Section::None;
+    bool fourColours = false;  // the car section is San Andreas' car4
     GameLineReader reader(source);
     reader.beforeEachRead(std::move(beforeRead));
     std::vector<ColourPair> pairs;
@@ -534,7 +557,7 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
         // The game's strings end at a zero byte, whatever follows it.
         line = line.substr(0, line.find('\0'));
         seen.text = line;
-        const std::string_view word = gameLineWord(line);
+        const std::string_view word = sanAndreas ? sanAndreasLineWord(line) : gameLineWord(line);
         if (word.empty()) {
             // blank or a comment
         } else if (section == Section::None) {
@@ -544,6 +567,10 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
             } else if (word == "car") {
                 section = Section::Cars;
                 seen.turn = GameLine::Turn::OpensCars;
+                // San Andreas looks for "car4" before "car"; the first two
+                // games read both alike.
+                fourColours = sanAndreas &&
+                              sanAndreasSectionOpened(line) == SanAndreasSection::FourColourCars;
             }
         } else if (word == "end") {
             section = Section::None;
@@ -559,6 +586,7 @@ bool scanColourFile(ByteSource& source, OnLine&& onLine, FirstsIn&& firstsIn,
         } else {
             seen.kind = GameLine::Kind::Vehicle;
             seen.name = gameVehicleName(line);
+            seen.fourColours = fourColours;
             if (withNumbers) {
                 const auto nameEnd =
                     static_cast<std::size_t>(seen.name.data() - line.data()) + seen.name.size();
@@ -600,8 +628,13 @@ bool readColourFile(ByteSource& source, ColourFileVisitor& visitor) {
     return readColourFile(source, visitor, nullptr);
 }
 
+std::size_t paletteLimitOf(ColourFileRules rules) {
+    return rules == ColourFileRules::SanAndreas ? kSanAndreasPaletteLimit : Palette::kMaxColours;
+}
+
 GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
-                                    GameLineProgress* progress, PaletteEnd* palette) {
+                                    GameLineProgress* progress, PaletteEnd* palette,
+                                    ColourFileRules rules) {
     GameVehicleLine found;
     // The line the game cut goes on in the pieces after it, and so may the
     // name's line, up to a CR.
@@ -625,7 +658,7 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
         }
         return Firsts{'e', ',', first};
     };
-    PaletteLayout layout;
+    PaletteLayout layout(paletteLimitOf(rules));
     std::function<void(std::uint64_t)> beforeRead;
     if (progress != nullptr) {
         beforeRead = [&](std::uint64_t settled) {
@@ -653,6 +686,7 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
             if (line.kind == GameLine::Kind::Vehicle && !name.empty() &&
                 sameNameAsTheGame(line.name, name)) {
                 found.place = ByteRange{reader.lineStart(), reader.lineEnd()};
+                found.fourColours = line.fourColours;
                 runsOn = reader.lineCut();
                 // Only blanks stand before the name, CRs among them.
                 const auto nameAt = static_cast<std::size_t>(line.name.data() - line.bytes.data());
@@ -665,7 +699,7 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
                 nameLineRunsOn = crAfter == std::string_view::npos && runsOn;
             }
         },
-        firstsIn, std::move(beforeRead));
+        firstsIn, std::move(beforeRead), rules);
     if (!found.readable) {
         found.place.reset();
         found.nameLine.reset();
@@ -773,20 +807,6 @@ std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& col
     FileSource source(file);
     return readVehicleColours(source, vehicleName);
 }
-
-namespace {
-
-// Where San Andreas looks for a line's word: past at most 10 bytes that its
-// signed char puts at or below a blank.
-std::string_view sanAndreasWordPart(std::string_view line) {
-    std::size_t start = 0;
-    while (start < 10 && start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
-        ++start;
-    }
-    return line.substr(start);
-}
-
-}  // namespace
 
 SanAndreasSection sanAndreasSectionOpened(std::string_view line) {
     const std::string_view word = sanAndreasWordPart(line.substr(0, line.find('\0')));

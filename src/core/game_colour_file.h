@@ -184,6 +184,15 @@ class ColourFileVisitor {
 // False when reading fails.
 bool readColourFile(ByteSource& source, ColourFileVisitor& visitor);
 
+// Which game's loader reads the colour file: the first two games', or San
+// Andreas', which tells a line's word after at most 10 blanks, takes a car4
+// section of four colours a variant and has room for 128 colours
+// (kSanAndreasPaletteLimit, below).
+enum class ColourFileRules { Gta3AndViceCity, SanAndreas };
+
+// How many colours the game's palette holds: more lines would write past it.
+std::size_t paletteLimitOf(ColourFileRules rules);
+
 // Where the line lies that the game takes `vehicleName`'s colours from: the last
 // line of a car section whose first word is that name, compared as the game
 // compares names. It runs from its first byte to its line end; a line the game
@@ -198,6 +207,9 @@ struct GameVehicleLine {
     // what a rewrite replaces, so that a line that follows a lone CR, which the
     // game reads as part of the vehicle's line, is never lost with it.
     std::optional<ByteRange> nameLine;
+    // San Andreas: that line stands in car4, so each of its variants is four
+    // colours.
+    bool fourColours = false;
 };
 
 // What a reader going along the same bytes learns while the line is looked for.
@@ -216,9 +228,11 @@ class GameLineProgress {
 
 // With `palette`, every line of the col sections is read too, so that it
 // says at the end where new colour lines go and whether they can.
+// The palette is Full at the game's limit (paletteLimitOf).
 GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
                                     GameLineProgress* progress = nullptr,
-                                    PaletteEnd* palette = nullptr);
+                                    PaletteEnd* palette = nullptr,
+                                    ColourFileRules rules = ColourFileRules::Gta3AndViceCity);
 
 // The palette of the colour file at `colourFilePath`; nothing when the file
 // cannot be read. A file without a col section gives an empty palette.

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace core {
@@ -284,27 +285,33 @@ OriginalFile findOriginal(const std::string& gameFolder) {
             std::nullopt, true};
 }
 
-OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string& vehicleName) {
+namespace {
+
+// Hands the trusted original to `read` (false when reading fails) and tells
+// whether what it read can be believed: the original checked against its
+// record as it is read, so that a file changed since it was checked gives
+// nothing. Found means read and trusted.
+OriginalPairs::Status readTrustedOriginal(const std::string& gameFolder,
+                                          const std::function<bool(ByteSource&)>& read) {
     using Status = OriginalPairs::Status;
     const OriginalFile found = findOriginal(gameFolder);
     switch (found.trust) {
         case OriginalTrust::None:
-            return {Status::NoOriginal, {}};
+            return Status::NoOriginal;
         case OriginalTrust::Gone:
-            return {Status::Gone, {}};
+            return Status::Gone;
         case OriginalTrust::NotTrusted:
-            return {Status::NotTrusted, {}};
+            return Status::NotTrusted;
         case OriginalTrust::Unreadable:
-            return {Status::Unreadable, {}};
+            return Status::Unreadable;
         case OriginalTrust::Trusted:
             break;
     }
     platform::File file =
         platform::File::openToRead(dataFile(gameFolder, found.name), kColourFileSizeCap);
     if (!file.isOpen()) {
-        return {Status::Unreadable, {}};
+        return Status::Unreadable;
     }
-    // Hashed as it is read: a file changed since it was checked gives nothing.
     class Hashing final : public ByteSource {
       public:
         explicit Hashing(platform::File& file) : m_file(file) {}
@@ -323,6 +330,22 @@ OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string
         platform::File& m_file;
     };
     Hashing source(file);
+    if (!read(source)) {
+        return Status::Unreadable;
+    }
+    if (found.keptAt) {
+        const std::optional<Record> record = readRecord(gameFolder);
+        if (!record || record->size != source.seen.size || record->hash != source.seen.hash) {
+            return Status::NotTrusted;
+        }
+    }
+    return Status::Found;
+}
+
+}  // namespace
+
+OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string& vehicleName) {
+    using Status = OriginalPairs::Status;
     class Pairs final : public ColourFileVisitor {
       public:
         explicit Pairs(std::string name) : m_name(std::move(name)) {}
@@ -339,19 +362,33 @@ OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string
     };
     const std::optional<std::string> name = platform::encodeText(vehicleName);
     Pairs pairs(platform::lowerAscii(name.value_or(std::string())));
-    if (!readColourFile(source, pairs)) {
-        return {Status::Unreadable, {}};
-    }
-    if (found.keptAt) {
-        const std::optional<Record> record = readRecord(gameFolder);
-        if (!record || record->size != source.seen.size || record->hash != source.seen.hash) {
-            return {Status::NotTrusted, {}};
-        }
+    const Status status = readTrustedOriginal(
+        gameFolder, [&](ByteSource& source) { return readColourFile(source, pairs); });
+    if (status != Status::Found) {
+        return {status, {}};
     }
     if (!name || name->empty() || !pairs.found) {
         return {Status::NoVehicleLine, {}};
     }
     return {Status::Found, *pairs.found};
+}
+
+OriginalSanAndreasColours readOriginalSanAndreasColours(const std::string& gameFolder,
+                                                        const std::string& vehicleName) {
+    using Status = OriginalPairs::Status;
+    std::optional<SanAndreasColours> read;
+    const Status status = readTrustedOriginal(gameFolder, [&](ByteSource& source) {
+        read = readSanAndreasColours(source, {vehicleName});
+        return read.has_value();
+    });
+    if (status != Status::Found) {
+        return {status, {}};
+    }
+    const SanAndreasVehicleColours* colours = read->coloursOf(vehicleName);
+    if (colours == nullptr) {
+        return {Status::NoVehicleLine, {}};
+    }
+    return {Status::Found, *colours};
 }
 
 bool hasOriginal(const std::string& gameFolder) {

@@ -101,6 +101,15 @@ struct OriginalPairs {
 // `vehicleName` in UTF-8, any case, as the game compares names.
 OriginalPairs readOriginalPairs(const std::string& gameFolder, const std::string& vehicleName);
 
+// San Andreas' vehicle as its kept original gives it, read by that game's
+// rules: the colours of its last line in car or car4.
+struct OriginalSanAndreasColours {
+    OriginalPairs::Status status = OriginalPairs::Status::NoOriginal;
+    SanAndreasVehicleColours colours;
+};
+OriginalSanAndreasColours readOriginalSanAndreasColours(const std::string& gameFolder,
+                                                        const std::string& vehicleName);
+
 enum class RestoreResult {
     Restored,
     NoOriginal,  // nothing kept for that folder: nothing is changed

@@ -31,21 +31,47 @@ VariantWarning ValidateVariant(const VariantChoice& choice) {
     return VariantWarning::None;
 }
 
-void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view vehicleName) {
-    const std::string pair = choice.colour1 + ", " + choice.colour2 + ", ";
+namespace {
+
+// One more variant of `tokens`, said in the summary as `said`.
+void addVariant(PaintJob& job, const std::string& tokens, const std::string& said,
+                std::string_view vehicleName) {
     if (job.variantNumber == 1) {
-        job.line = job.vehicleToken + job.colourToken1 + job.colourToken2;
-        job.summary = job.vehicleToken + ' ' + pair;
+        job.line = job.vehicleToken + tokens;
+        job.summary = job.vehicleToken + ' ' + said;
         job.vehicle = vehicleName;
     } else {
-        job.line += job.colourToken1 + job.colourToken2;
-        job.summary += pair;
+        job.line += tokens;
+        job.summary += said;
     }
     // The counter only tells the first variant from the rest. Wrapping past its
     // top would bring it back to 1 and restart the paint job, so it stops there.
     if (job.variantNumber < std::numeric_limits<std::int16_t>::max()) {
         ++job.variantNumber;
     }
+}
+
+}  // namespace
+
+void AddVariant(PaintJob& job, const VariantChoice& choice, std::string_view vehicleName) {
+    addVariant(job, job.colourToken1 + job.colourToken2,
+               choice.colour1 + ", " + choice.colour2 + ", ", vehicleName);
+}
+
+VariantWarning ValidateVariant(const FourColourChoice& choice) {
+    return std::any_of(choice.colours.begin(), choice.colours.end(),
+                       [](const std::string& colour) { return colour.empty(); })
+               ? VariantWarning::NoColour
+               : VariantWarning::None;
+}
+
+void AddVariant(PaintJob& job, const FourColourChoice& choice, std::string_view vehicleName) {
+    std::string said;
+    for (const std::string& colour : choice.colours) {
+        said += colour + ", ";
+    }
+    addVariant(job, job.colourToken1 + job.colourToken2 + job.colourToken3 + job.colourToken4, said,
+               vehicleName);
 }
 
 namespace {
@@ -76,6 +102,10 @@ bool takeColourToken(std::string_view& rest) {
 }  // namespace
 
 bool isPaintJobLine(std::string_view line, std::string_view vehicleName) {
+    return isPaintJobLine(line, vehicleName, VariantColours::Two);
+}
+
+bool isPaintJobLine(std::string_view line, std::string_view vehicleName, VariantColours colours) {
     if (vehicleName.empty() || vehicleName.find(',') != std::string_view::npos ||
         std::any_of(vehicleName.begin(), vehicleName.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
@@ -90,8 +120,10 @@ bool isPaintJobLine(std::string_view line, std::string_view vehicleName) {
         return false;
     }
     while (!rest.empty()) {
-        if (!takeColourToken(rest) || !takeColourToken(rest)) {
-            return false;
+        for (int token = 0; token < static_cast<int>(colours); ++token) {
+            if (!takeColourToken(rest)) {
+                return false;
+            }
         }
     }
     return true;

@@ -500,3 +500,140 @@ TEST(RewriteColourFile, ReplacesTheLineOfANameLongerThanTheCopysRoom) {
         rewritten("car\r\n" + filler + name + ",1,1\r\n" + filler + "end\r\n", name, "R,5,5,"),
         "car\r\n" + filler + "R,5,5,\r\n" + filler + "end\r\n");
 }
+
+namespace {
+
+// San Andreas' file: four colours, a car section, and car4 after it.
+const std::string kSanAndreasColours = "col\r\n0,0,0\r\n1,1,1\r\n2,2,2\r\n3,3,3\r\nend\r\n";
+
+struct SanAndreasCase {
+    const char* name;
+    std::string original;
+    std::string line;  // for the vehicle "bullet"
+    RewriteResult expected;
+    std::string after = {};  // on Success; otherwise every file stays as it was
+    NewColours added = {};
+};
+
+}  // namespace
+
+class SanAndreasRewrite : public ::testing::TestWithParam<SanAndreasCase> {};
+
+// Every line of the vehicle is replaced where it stands, in car or car4, and
+// the last one, which San Andreas takes the colours from, decides how many
+// colours each variant needs; its palette holds 128.
+TEST_P(SanAndreasRewrite, ReplacesTheLinesWhereTheyStandOrWritesNothing) {
+    const SanAndreasCase& c = GetParam();
+    GameFolder game;
+    test::writeBytes(game.colourFile(), c.original);
+    EXPECT_EQ(RewriteColourFile(ColourFileRules::SanAndreas, game.colourFileJoined(),
+                                game.gameFolder(), "bullet", c.line, c.added, Original::Keep),
+              c.expected);
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    if (c.expected != RewriteResult::Success) {
+        EXPECT_EQ(test::readBytes(game.colourFile()), c.original);
+        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        return;
+    }
+    EXPECT_EQ(test::readBytes(game.colourFile()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SanAndreasRewrite,
+    ::testing::Values(
+        SanAndreasCase{"FourColoursInCar4",
+                       kSanAndreasColours + "car\r\nbus,1,1\r\nend\r\ncar4\r\nbullet,0,1,2,3\r\n"
+                                            "end\r\n",
+                       "bullet,3,2,1,0,", RewriteResult::Success,
+                       kSanAndreasColours + "car\r\nbus,1,1\r\nend\r\ncar4\r\nbullet,3,2,1,0,\r\n"
+                                            "end\r\n"},
+        // One long line for carpaint's reader, ended with CR LF by the copy.
+        SanAndreasCase{"FourColoursInCar4OfLf",
+                       "col\n0 0 0\n1 1 1\n2 2 2\n3 3 3\nend\ncar4\nbus 0 0 0 0\nbullet 0 1 2 "
+                       "3\nend\n",
+                       "bullet,3,2,1,0,", RewriteResult::Success,
+                       "col\n0 0 0\n1 1 1\n2 2 2\n3 3 3\nend\ncar4\nbus 0 0 0 0\nbullet,3,2,1,0,"
+                       "\nend\n\r\n"},
+        SanAndreasCase{"TwoColoursInCar", kSanAndreasColours + "car\r\nbullet,0,1\r\nend\r\n",
+                       "bullet,3,2,", RewriteResult::Success,
+                       kSanAndreasColours + "car\r\nbullet,3,2,\r\nend\r\n"},
+        // The game's line is told as San Andreas tells it: in another case and
+        // indented, in car4 (car to the first three bytes).
+        SanAndreasCase{"TheGamesLineInCar4",
+                       kSanAndreasColours + "car4\r\nbus,0,0,0,0\r\n  BULLET 0 1 2 3\r\nend\r\n",
+                       "bullet,3,2,1,0,", RewriteResult::Success,
+                       kSanAndreasColours + "car4\r\nbus,0,0,0,0\r\nbullet,3,2,1,0,\r\nend\r\n"},
+        // Named in both sections, car4 last: both lines are replaced, and the
+        // one in car4 decides.
+        SanAndreasCase{"InBothSectionsCar4Last",
+                       kSanAndreasColours + "car\r\nbullet,1,1\r\nend\r\ncar4\r\nBULLET,0,1,2,3\r\n"
+                                            "end\r\n",
+                       "bullet,3,2,1,0,", RewriteResult::Success,
+                       kSanAndreasColours + "car\r\nbullet,3,2,1,0,\r\nend\r\ncar4\r\nbullet,3,2,1,"
+                                            "0,\r\nend\r\n"},
+        SanAndreasCase{"InBothSectionsCarLastTakesPairs",
+                       kSanAndreasColours + "car4\r\nbullet,0,1,2,3\r\nend\r\ncar\r\nBullet,1,1\r\n"
+                                            "end\r\n",
+                       "bullet,3,2,", RewriteResult::Success,
+                       kSanAndreasColours + "car4\r\nbullet,3,2,\r\nend\r\ncar\r\nbullet,3,2,\r\n"
+                                            "end\r\n"},
+        // The game would drop the colours of a variant cut short.
+        SanAndreasCase{"ACountOfColoursCutShortInCar4",
+                       kSanAndreasColours + "car\r\nbullet,1,1\r\nend\r\ncar4\r\nbullet,0,1,2,3\r\n"
+                                            "end\r\n",
+                       "bullet,3,2,1,0,1,2,", RewriteResult::Refused},
+        SanAndreasCase{"AnOddCountInCar",
+                       kSanAndreasColours + "car4\r\nbullet,0,1,2,3\r\nend\r\ncar\r\nbullet,1,1\r\n"
+                                            "end\r\n",
+                       "bullet,3,2,1,", RewriteResult::Refused},
+        // Blanks beyond the tenth belong to the word: this end line closes
+        // nothing, and the line after it is still one of car4.
+        SanAndreasCase{"AnEndAfterElevenBlanksClosesNothing",
+                       kSanAndreasColours + "car4\r\n           end\r\n BULLET,0,1,2,3\r\nend\r\n",
+                       "bullet,3,2,1,0,", RewriteResult::Success,
+                       kSanAndreasColours + "car4\r\n           end\r\nbullet,3,2,1,0,\r\nend\r\n"},
+        SanAndreasCase{"TheTablesLastIndex",
+                       colourSection(130) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+                       "bullet,127,0,0,0,", RewriteResult::Success,
+                       colourSection(130) + "car4\r\nbullet,127,0,0,0,\r\nend\r\n"},
+        SanAndreasCase{"AnIndexBeyondTheTable",
+                       colourSection(130) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+                       "bullet,128,0,0,0,", RewriteResult::Refused},
+        SanAndreasCase{"TheTablesLastColourAdded",
+                       colourSection(127) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+                       "bullet,127,0,0,0,", RewriteResult::Success,
+                       colourSection(127).substr(0, colourSection(127).size() - 5) +
+                           "16,32,48\r\nend\r\ncar4\r\nbullet,127,0,0,0,\r\nend\r\n",
+                       NewColours{127, {kNew}}},
+        SanAndreasCase{"AColourBeyondTheTable",
+                       colourSection(127) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+                       "bullet,127,128,0,0,", RewriteResult::PaletteFull, "",
+                       NewColours{127, {kNew, Rgb{1, 2, 3}}}},
+        SanAndreasCase{
+            "AColourForAFullTable", colourSection(128) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+            "bullet,128,0,0,0,", RewriteResult::PaletteFull, "", NewColours{128, {kNew}}},
+        // More lines than the table: the game already writes past it.
+        SanAndreasCase{
+            "AColourForAnOverfullTable", colourSection(130) + "car4\r\nbullet,0,1,2,3\r\nend\r\n",
+            "bullet,127,0,0,0,", RewriteResult::PaletteFull, "", NewColours{127, {kNew}}},
+        SanAndreasCase{"NoLineForTheVehicle", kSanAndreasColours + "car4\r\nbus,0,0,0,0\r\nend\r\n",
+                       "bullet,3,2,1,0,", RewriteResult::NoVehicleLine}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first two games read no car4 of their own: its word is car to them, and
+// they take 256 colours.
+TEST(RewriteColourFile, TheFirstTwoGamesReadCar4AsACarSection) {
+    GameFolder game;
+    test::writeBytes(game.colourFile(), colourSection(130) +
+                                            "car4\r\n           end\r\n"
+                                            " BULLET,0,1,2,3\r\nend\r\n");
+    EXPECT_EQ(RewriteColourFile(ColourFileRules::Gta3AndViceCity, game.colourFileJoined(),
+                                game.gameFolder(), "bullet", "bullet,129,0,", NewColours{}),
+              RewriteResult::NoVehicleLine);
+    test::writeBytes(game.colourFile(), colourSection(130) + "car4\r\n BULLET,0,1,2,3\r\nend\r\n");
+    EXPECT_EQ(RewriteColourFile(ColourFileRules::Gta3AndViceCity, game.colourFileJoined(),
+                                game.gameFolder(), "bullet", "bullet,129,0,", NewColours{}),
+              RewriteResult::Success);
+    EXPECT_EQ(test::readBytes(game.colourFile()),
+              colourSection(130) + "car4\r\nbullet,129,0,\r\nend\r\n");
+}

@@ -179,3 +179,59 @@ INSTANTIATE_TEST_SUITE_P(
         PaintJobLineCase{"AnotherLineAfterThePairs", "infernus,0,12,x", "infernus", false},
         PaintJobLineCase{"Empty", "", "infernus", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct FourColourLineCase {
+    const char* name;
+    const char* line;
+    bool taken;
+};
+
+}  // namespace
+
+class FourColourPaintJobLine : public ::testing::TestWithParam<FourColourLineCase> {};
+
+// San Andreas' car4: four colour tokens a variant, each as a pair's.
+TEST_P(FourColourPaintJobLine, TakesWholeVariantsOfFour) {
+    EXPECT_EQ(isPaintJobLine(GetParam().line, "bullet", VariantColours::Four), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FourColourPaintJobLine,
+    ::testing::Values(FourColourLineCase{"OneVariant", "bullet,0,1,2,3,", true},
+                      FourColourLineCase{"TwoVariants", "bullet,0,1,2,3,127,126,125,124,", true},
+                      FourColourLineCase{"OnePair", "bullet,0,1,", false},
+                      FourColourLineCase{"AVariantCutShort", "bullet,0,1,2,3,4,5,", false},
+                      FourColourLineCase{"ThreeColours", "bullet,0,1,2,", false},
+                      FourColourLineCase{"NoLastComma", "bullet,0,1,2,3", false},
+                      FourColourLineCase{"BeyondTheTable", "bullet,0,1,2,256,", false},
+                      FourColourLineCase{"NoVariant", "bullet,", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddVariant, BuildsAFourColourLineAndItsSummary) {
+    PaintJob job = loadedJob("bullet");
+    FourColourChoice choice{{"0", "1", "2", "3"}};
+    ASSERT_EQ(ValidateVariant(choice), VariantWarning::None);
+    job.colourToken1 = "0,";
+    job.colourToken2 = "1,";
+    job.colourToken3 = "2,";
+    job.colourToken4 = "3,";
+    AddVariant(job, choice, "bullet");
+    job.colourToken4 = "126,";
+    choice.colours[3] = "126";
+    AddVariant(job, choice, "bullet");
+    EXPECT_EQ(job.line, "bullet,0,1,2,3,0,1,2,126,");
+    EXPECT_EQ(job.summary, "bullet, 0, 1, 2, 3, 0, 1, 2, 126, ");
+    EXPECT_EQ(job.vehicle, "bullet");
+    EXPECT_EQ(job.variantNumber, 3);
+    EXPECT_TRUE(isPaintJobLine(job.line, "bullet", VariantColours::Four));
+}
+
+TEST(ValidateVariant, AFourColourChoiceLacksAnyOfItsColours) {
+    for (std::size_t missing = 0; missing < 4; ++missing) {
+        FourColourChoice choice{{"0", "1", "2", "3"}};
+        choice.colours[missing].clear();
+        EXPECT_EQ(ValidateVariant(choice), VariantWarning::NoColour) << missing;
+    }
+}

@@ -40,9 +40,12 @@ constexpr char kUsage[] =
     "  carpaint restore ПАПКА_ИГРЫ ТРАНСПОРТ         вернуть родные цвета одному транспорту\n"
     "  carpaint --help                               эта подсказка\n"
     "ЦВЕТ - номер цвета палитры (от 0 до 255) или свой цвет #RRGGBB: если такого в палитре\n"
-    "нет, я его туда добавлю. Пар - не больше восьми. Игру (GTA 3 или Vice City) я узнаю по её\n"
-    "программе в папке. Выход: 0 - готово, 1 - отказ (почему - строчкой в stderr, и тогда я\n"
-    "ничего не менял), 2 - команда набрана неправильно.\n";
+    "нет, я его туда добавлю. Пар - не больше восьми. Игру (GTA 3, Vice City или San Andreas) я\n"
+    "узнаю по её программе в папке. Выход: 0 - готово, 1 - отказ (почему - строчкой в stderr, и\n"
+    "тогда я ничего не менял), 2 - команда набрана неправильно.\n"
+    "В San Andreas у транспорта из раздела car4 по четыре цвета на вариант: вместо пары там\n"
+    "ЦВЕТ1,ЦВЕТ2,ЦВЕТ3,ЦВЕТ4, и show выводит их так же. Номера палитры у San Andreas - от 0 до\n"
+    "127: больше 128 цветов игра не берёт.\n";
 
 std::string inQuotes(std::string_view text) {
     std::string quoted;
@@ -77,38 +80,74 @@ std::optional<ColourArgument> colourArgument(std::string_view text) {
     return ColourArgument{index, {}};
 }
 
-using PairArgument = std::array<ColourArgument, 2>;
+// One variant as the command names it: two colours, or four for a vehicle of
+// San Andreas' car4.
+using VariantArgument = std::vector<ColourArgument>;
 
-// The pairs as the command names them, checked for their form alone: the
-// palette's numbers are the file's to tell.
-std::string readPairs(const std::vector<std::string>& texts, std::vector<PairArgument>& pairs) {
-    if (texts.size() > core::kGamePairLimit) {
-        return "Игра берёт только первые восемь вариантов раскраски, так что девятый и все "
-               "следующие в игре не появятся. Дай не больше восьми пар цветов - а пока я ничего "
-               "не менял.";
-    }
+constexpr char kNinthVariant[] =
+    "Игра берёт только первые восемь вариантов раскраски, так что девятый и все следующие в игре "
+    "не появятся. Дай не больше восьми пар цветов - а пока я ничего не менял.";
+
+// The variants as the command names them, `perVariant` colours each, checked
+// for their form alone: the palette's numbers are the file's to tell.
+// `vehicle` is named where a San Andreas vehicle's section decides the count.
+std::string readVariants(const std::vector<std::string>& texts, std::size_t perVariant,
+                         const std::string& sanAndreasVehicle,
+                         std::vector<VariantArgument>& variants) {
+    const bool four = perVariant == 4;
+    const std::string noun = four ? "четвёрке" : "паре";
     for (const std::string& text : texts) {
-        const std::size_t comma = text.find(',');
-        if (comma == std::string::npos || comma == 0 || comma + 1 == text.size() ||
-            text.find(',', comma + 1) != std::string::npos) {
+        std::vector<std::string_view> parts;
+        for (std::size_t from = 0;;) {
+            const std::size_t comma = text.find(',', from);
+            parts.push_back(std::string_view(text).substr(from, comma - from));
+            if (comma == std::string::npos) {
+                break;
+            }
+            from = comma + 1;
+        }
+        const bool shaped = parts.size() == perVariant &&
+                            std::none_of(parts.begin(), parts.end(),
+                                         [](std::string_view part) { return part.empty(); });
+        if (!shaped && four) {
+            return "Четвёрка цветов " + inQuotes(text) + " не годится: у " +
+                   inQuotes(sanAndreasVehicle) +
+                   " в carcols.dat раздел car4, по четыре цвета на вариант, так что нужно четыре "
+                   "цвета через запятую, например 0,1,2,3. Я ничего не менял.";
+        }
+        if (!shaped && !sanAndreasVehicle.empty() && parts.size() == 4) {
+            return "Пара цветов " + inQuotes(text) + " не годится: у " +
+                   inQuotes(sanAndreasVehicle) +
+                   " в carcols.dat раздел car, по два цвета на вариант, так что нужно два цвета "
+                   "через запятую, например 0,12. Я ничего не менял.";
+        }
+        if (!shaped) {
             return "Пара цветов " + inQuotes(text) +
                    " не годится: нужно два цвета через запятую, например 0,12. Я ничего не менял.";
         }
-        const std::array<std::string_view, 2> parts{std::string_view(text).substr(0, comma),
-                                                    std::string_view(text).substr(comma + 1)};
-        PairArgument pair;
-        for (std::size_t at = 0; at < parts.size(); ++at) {
-            const std::optional<ColourArgument> colour = colourArgument(parts[at]);
+        VariantArgument variant;
+        for (const std::string_view part : parts) {
+            const std::optional<ColourArgument> colour = colourArgument(part);
             if (!colour) {
-                return "Цвет " + inQuotes(parts[at]) + " в паре " + inQuotes(text) +
-                       " не годится: нужен номер цвета палитры от 0 до 255 или свой цвет вида "
-                       "#RRGGBB. Я ничего не менял.";
+                return "Цвет " + inQuotes(part) + " в " + noun + " " + inQuotes(text) +
+                       " не годится: нужен номер цвета палитры от 0 до " +
+                       (sanAndreasVehicle.empty() ? "255" : "127") +
+                       " или свой цвет вида #RRGGBB. Я ничего не менял.";
             }
-            pair[at] = *colour;
+            variant.push_back(*colour);
         }
-        pairs.push_back(pair);
+        variants.push_back(std::move(variant));
     }
     return {};
+}
+
+// "a", "a и b", "a, b и c".
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == items.size() ? " и " : ", ") + items[at];
+    }
+    return text;
 }
 
 // The game folder a command works on, and the file in it that the wizard would
@@ -155,13 +194,33 @@ std::string findPlace(const std::string& typed, const GamePlaces& places, Place&
     }
     const bool viceCity = holdsProgramOf(folder, files::Game::ViceCity);
     const bool gta3 = holdsProgramOf(folder, files::Game::Gta3);
-    if (viceCity == gta3) {
-        return std::string("В папке ") + inQuotes(typed) +
-               (viceCity ? " лежат и gta3.exe, и gta-vc.exe" : " нет ни gta3.exe, ни gta-vc.exe") +
-               ", так что я не знаю, GTA 3 это или Vice City. Я ничего не трогал.";
+    const bool sanAndreas = holdsProgramOf(folder, files::Game::SanAndreas);
+    if (viceCity && gta3 && !sanAndreas) {
+        return "В папке " + inQuotes(typed) +
+               " лежат и gta3.exe, и gta-vc.exe, так что я не знаю, GTA 3 это или Vice City. Я "
+               "ничего не трогал.";
+    }
+    if (!viceCity && !gta3 && !sanAndreas) {
+        return "В папке " + inQuotes(typed) +
+               " нет ни gta3.exe, ни gta-vc.exe, ни gta_sa.exe (или gta-sa.exe), так что я не "
+               "знаю, GTA 3 это, Vice City или San Andreas. Я ничего не трогал.";
+    }
+    if (int{viceCity} + int{gta3} + int{sanAndreas} > 1) {
+        std::vector<std::string> games;
+        for (const auto& [holds, name] :
+             {std::pair{gta3, "GTA 3"}, std::pair{viceCity, "Vice City"},
+              std::pair{sanAndreas, "San Andreas"}}) {
+            if (holds) {
+                games.push_back(name);
+            }
+        }
+        return "В папке " + inQuotes(typed) + " лежат программы разных игр: " + joined(games) +
+               ", так что я не знаю, какая из них здесь. Я ничего не трогал.";
     }
     place.folder = folder;
-    place.game = gta3 ? files::Game::Gta3 : files::Game::ViceCity;
+    place.game = gta3         ? files::Game::Gta3
+                 : sanAndreas ? files::Game::SanAndreas
+                              : files::Game::ViceCity;
     place.file = findGameFile(folder, place.game, places);
     if (place.file.virtualStoreCopy) {
         place.notes.push_back(
@@ -232,19 +291,27 @@ std::string unreadableColourFile(const Place& place) {
 std::string findVehicle(const std::string& typed, const Place& place,
                         const std::string& vehicleListFolder, std::string& vehicle) {
     const std::string list(files::vehicleListName(place.game));
-    const files::VehicleListResult read =
-        readGameVehicleList(place.game, place.folder, vehicleListFolder,
-                            [&](const std::string& name) {
-                                if (vehicle.empty() && platform::sameIgnoringCase(name, typed)) {
-                                    vehicle = name;
-                                }
-                            })
-            .result;
+    const GameVehicleList found = readGameVehicleList(
+        place.game, place.folder, vehicleListFolder, [&](const std::string& name) {
+            if (vehicle.empty() && platform::sameIgnoringCase(name, typed)) {
+                vehicle = name;
+            }
+        });
+    const files::VehicleListResult read = found.result;
     if (read != files::VehicleListResult::AllRead) {
         vehicle.clear();
         return std::string("Не могу прочитать список транспорта ") + list +
                " в каталоге программы, а без него не знаю, что за транспорт " + inQuotes(typed) +
                ". Положи на его место настоящий список или переустанови прогу. Я ничего не трогал.";
+    }
+    // San Andreas' own definitions: a line of a vehicle they lack stops the
+    // game as it starts.
+    if (vehicle.empty() && found.source == VehicleListSource::GameDefinitions) {
+        return "В описаниях транспорта San Andreas (data\\vehicles.ide и файлы, что называют "
+               "data\\default.dat и data\\gta.dat) нет " +
+               inQuotes(typed) +
+               " - такого транспорта игра не знает, а строчка с ним в carcols.dat не даст ей "
+               "запуститься, так что я ничего не трогал.";
     }
     if (vehicle.empty()) {
         return std::string("В списке транспорта ") + list + " нет " + inQuotes(typed) +
@@ -261,15 +328,6 @@ std::string noVehicleLine(const std::string& vehicle, bool repainting = true) {
            " Может, ты указал папку другой игры?";
 }
 
-// "a", "a и b", "a, b и c".
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t at = 0; at < items.size(); ++at) {
-        text += (at == 0 ? "" : at + 1 == items.size() ? " и " : ", ") + items[at];
-    }
-    return text;
-}
-
 // The numbers of the colours that the palette holds more than once, as the
 // paint shop names them when it is full: "3 и 17; 5, 9 и 200".
 std::string repeatedNumbers(const core::Palette& palette) {
@@ -284,14 +342,15 @@ std::string repeatedNumbers(const core::Palette& palette) {
     return named;
 }
 
-std::string paletteFull(const core::Palette& palette, const core::NewColours& added) {
+std::string paletteFull(const core::Palette& palette, const core::NewColours& added,
+                        std::size_t limit = core::Palette::kMaxColours) {
     std::vector<std::string> colours;
     for (const core::Rgb& rgb : added.colours) {
         colours.push_back(core::hexOf(rgb));
     }
     const std::string repeated = repeatedNumbers(palette);
-    return "В палитре carcols.dat занято уже " + std::to_string(palette.size()) +
-           " из 256 цветов, что берёт игра, так что " +
+    return "В палитре carcols.dat занято уже " + std::to_string(palette.size()) + " из " +
+           std::to_string(limit) + " цветов, что берёт игра, так что " +
            (colours.size() == 1 ? "свой цвет " : "свои цвета ") + joined(colours) +
            (colours.size() == 1 ? " туда не влезет" : " туда не влезут") +
            " - я ничего не менял. " +
@@ -311,19 +370,21 @@ constexpr char kPaletteChanged[] =
 
 // Why the colours of its own cannot be added to the palette as it was read;
 // empty when they can.
-std::string noRoomFor(const core::NewColours& added, const core::GameColours& colours) {
-    switch (colours.room) {
+// Where the room is not known, the rewrite tells what else stands in the way.
+std::string noRoomFor(const core::NewColours& added, const core::Palette& palette,
+                      std::optional<core::PaletteRoom> room, std::size_t limit) {
+    switch (room.value_or(core::PaletteRoom::Room)) {
         case core::PaletteRoom::Room:
             break;
         case core::PaletteRoom::Full:
-            return paletteFull(colours.palette, added);
+            return paletteFull(palette, added, limit);
         case core::PaletteRoom::NoSection:
             return kNoPaletteSection;
         case core::PaletteRoom::AfterCars:
             return kPaletteAfterCars;
     }
-    if (colours.palette.size() + added.colours.size() > core::Palette::kMaxColours) {
-        return paletteFull(colours.palette, added);
+    if (palette.size() + added.colours.size() > limit) {
+        return paletteFull(palette, added, limit);
     }
     return {};
 }
@@ -335,7 +396,8 @@ std::string rewriteRefusal(core::RewriteResult result, const Place& place,
     switch (result) {
         case core::RewriteResult::PaletteFull:
             if (palette != nullptr) {
-                return paletteFull(*palette, added);
+                return paletteFull(*palette, added,
+                                   core::paletteLimitOf(colourRulesOf(place.game)));
             }
             break;
         case core::RewriteResult::NoPaletteSection:
@@ -448,13 +510,75 @@ class Command {
         return unreadableColourFile(m_place);
     }
 
+    // What the command reads of the colour file, as the folder's game reads
+    // it: the palette, and the vehicle's variants, two or four colours each.
+    struct FileColours {
+        core::Palette palette;
+        // Known for the first two games; San Andreas' rewrite tells it.
+        std::optional<core::PaletteRoom> room;
+        std::optional<std::vector<std::vector<int>>> variants;
+        bool fourColours = false;  // San Andreas' car4
+    };
+    std::optional<FileColours> readColours() const {
+        const std::vector<std::string> vehicles =
+            m_vehicle.empty() ? std::vector<std::string>{} : std::vector<std::string>{m_vehicle};
+        FileColours read;
+        if (m_place.game == files::Game::SanAndreas) {
+            const std::optional<core::SanAndreasColours> colours =
+                core::readSanAndreasColours(m_place.file.colourFile, vehicles);
+            if (!colours) {
+                return std::nullopt;
+            }
+            read.palette = colours->palette;
+            if (const core::SanAndreasVehicleColours* vehicle = colours->coloursOf(m_vehicle)) {
+                read.fourColours = vehicle->fourColours;
+                read.variants = variantsOf(*vehicle);
+            }
+            return read;
+        }
+        const std::optional<core::GameColours> colours =
+            core::readGameColours(m_place.file.colourFile, vehicles);
+        if (!colours) {
+            return std::nullopt;
+        }
+        read.palette = colours->palette;
+        read.room = colours->room;
+        if (const std::vector<core::ColourPair>* pairs = colours->pairsOf(m_vehicle)) {
+            read.variants.emplace();
+            for (const core::ColourPair& pair : *pairs) {
+                read.variants->push_back({pair.main, pair.second});
+            }
+        }
+        return read;
+    }
+
+    // A car line's colours 3 and 4 are no colours of the file.
+    static std::vector<std::vector<int>> variantsOf(const core::SanAndreasVehicleColours& colours) {
+        std::vector<std::vector<int>> variants;
+        for (const core::ColourQuad& quad : colours.variants) {
+            variants.push_back(colours.fourColours ? std::vector<int>{quad.first, quad.second,
+                                                                      quad.third, quad.fourth}
+                                                   : std::vector<int>{quad.first, quad.second});
+        }
+        return variants;
+    }
+
+    // "infernus,0,1,2,3,": the vehicle as the list spells it, then every colour.
+    std::string lineOf(const std::vector<std::vector<int>>& variants) const {
+        std::string line = m_vehicle + ",";
+        for (const std::vector<int>& variant : variants) {
+            for (const int index : variant) {
+                line += std::to_string(index) + ",";
+            }
+        }
+        return line;
+    }
+
     int show() {
         if (std::string refused = findAll(m_arguments.size() == 3); !refused.empty()) {
             return refuse(refused);
         }
-        const std::optional<core::GameColours> colours = core::readGameColours(
-            m_place.file.colourFile,
-            m_vehicle.empty() ? std::vector<std::string>{} : std::vector<std::string>{m_vehicle});
+        const std::optional<FileColours> colours = readColours();
         if (!colours) {
             return refuse("Не получается прочитать " + inQuotes(m_place.file.colourFile) + ".");
         }
@@ -465,12 +589,18 @@ class Command {
                 lines += std::to_string(index) + " " + (rgb ? core::hexOf(*rgb) : "-") + "\n";
             }
         } else {
-            const std::vector<core::ColourPair>* pairs = colours->pairsOf(m_vehicle);
-            if (pairs == nullptr) {
+            if (!colours->variants) {
                 return refuse(noVehicleLine(m_vehicle, false));
             }
-            for (const core::ColourPair& pair : *pairs) {
-                lines += std::to_string(pair.main) + "," + std::to_string(pair.second) + "\n";
+            for (const std::vector<int>& variant : *colours->variants) {
+                std::string line;
+                for (const int index : variant) {
+                    if (!line.empty()) {
+                        line += ',';
+                    }
+                    line += std::to_string(index);
+                }
+                lines += line + "\n";
             }
         }
         m_output.out(lines);
@@ -478,25 +608,32 @@ class Command {
     }
 
     int repaint() {
-        std::vector<PairArgument> pairs;
-        if (std::string refused = readPairs({m_arguments.begin() + 3, m_arguments.end()}, pairs);
-            !refused.empty()) {
-            return refuse(refused);
+        const std::vector<std::string> texts(m_arguments.begin() + 3, m_arguments.end());
+        if (texts.size() > core::kGamePairLimit) {
+            return refuse(kNinthVariant);
         }
         if (std::string refused = findAll(true); !refused.empty()) {
             return refuse(refused);
         }
-        const std::optional<core::GameColours> colours =
-            core::readGameColours(m_place.file.colourFile, {m_vehicle});
+        const std::optional<FileColours> colours = readColours();
         if (!colours) {
             return refuse("Не получается прочитать " + inQuotes(m_place.file.colourFile) +
                           ", так что я ничего не менял.");
         }
+        // A San Andreas vehicle's section tells how many colours a variant has.
+        const bool sanAndreas = m_place.game == files::Game::SanAndreas;
+        std::vector<VariantArgument> variants;
+        if (std::string refused = readVariants(texts, colours->fourColours ? 4 : 2,
+                                               sanAndreas ? m_vehicle : std::string(), variants);
+            !refused.empty()) {
+            return refuse(refused);
+        }
         const core::Palette& palette = colours->palette;
         core::NewColours added{static_cast<int>(palette.size()), {}};
-        std::string line = m_vehicle + ",";
-        for (const PairArgument& pair : pairs) {
-            for (const ColourArgument& colour : pair) {
+        std::vector<std::vector<int>> indices;
+        for (const VariantArgument& variant : variants) {
+            indices.emplace_back();
+            for (const ColourArgument& colour : variant) {
                 if (colour.index && *colour.index >= static_cast<int>(palette.size())) {
                     return refuse("В палитре carcols.dat нет цвета номер " +
                                   std::to_string(*colour.index) + ": в ней " +
@@ -505,17 +642,18 @@ class Command {
                                        : "цвета от 0 до " + std::to_string(palette.size() - 1)) +
                                   ". Я ничего не менял.");
                 }
-                const int index =
-                    colour.index ? *colour.index : numberOf(colour.rgb, palette, added);
-                line += std::to_string(index) + ",";
+                indices.back().push_back(colour.index ? *colour.index
+                                                      : numberOf(colour.rgb, palette, added));
             }
         }
         if (!added.empty()) {
-            if (std::string refused = noRoomFor(added, *colours); !refused.empty()) {
+            if (std::string refused = noRoomFor(added, palette, colours->room,
+                                                core::paletteLimitOf(colourRulesOf(m_place.game)));
+                !refused.empty()) {
                 return refuse(refused);
             }
         }
-        return write(line, added, &colours->palette);
+        return write(lineOf(indices), added, &colours->palette);
     }
 
     // The number of a colour of its own: the first of the palette's that is
@@ -586,8 +724,22 @@ class Command {
     // The vehicle's pairs as the kept original gives them, written as a
     // repaint of its line alone: every other vehicle keeps its colours.
     int restoreVehicle(const core::OriginalFile& original) {
-        const core::OriginalPairs pairs = core::readOriginalPairs(m_place.file.folder, m_vehicle);
-        switch (pairs.status) {
+        core::OriginalPairs::Status status = core::OriginalPairs::Status::NoOriginal;
+        std::vector<std::vector<int>> variants;
+        if (m_place.game == files::Game::SanAndreas) {
+            const core::OriginalSanAndreasColours read =
+                core::readOriginalSanAndreasColours(m_place.file.folder, m_vehicle);
+            status = read.status;
+            variants = variantsOf(read.colours);
+        } else {
+            const core::OriginalPairs read =
+                core::readOriginalPairs(m_place.file.folder, m_vehicle);
+            status = read.status;
+            for (const core::ColourPair& pair : read.pairs) {
+                variants.push_back({pair.main, pair.second});
+            }
+        }
+        switch (status) {
             case core::OriginalPairs::Status::Found:
                 break;
             // Changed since it was looked at: never read from.
@@ -604,16 +756,12 @@ class Command {
                               " в папке data) нет строчки для " + inQuotes(m_vehicle) +
                               ", так что возвращать нечего - я ничего не менял.");
         }
-        if (pairs.pairs.empty()) {
+        if (variants.empty()) {
             return refuse("В оригинале carcols.dat у " + inQuotes(m_vehicle) +
                           " нет ни одной пары цветов, а без них строчку я не запишу, так что я "
                           "ничего не менял.");
         }
-        std::string line = m_vehicle + ",";
-        for (const core::ColourPair& pair : pairs.pairs) {
-            line += std::to_string(pair.main) + "," + std::to_string(pair.second) + ",";
-        }
-        return write(line);
+        return write(lineOf(variants));
     }
 
     const std::vector<std::string>& m_arguments;

@@ -66,6 +66,11 @@ std::optional<files::Game> gameOfWord(std::string_view word) {
     return std::nullopt;
 }
 
+core::ColourFileRules colourRulesOf(files::Game game) {
+    return game == files::Game::SanAndreas ? core::ColourFileRules::SanAndreas
+                                           : core::ColourFileRules::Gta3AndViceCity;
+}
+
 CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& vehicleListFolder,
                             const GamePlaces& places) {
     const std::optional<files::Game> game = gameOfWord(request.game);
@@ -83,9 +88,10 @@ CheckedRepaint checkRepaint(const RepaintRequest& request, const std::string& ve
         return {listRead ? RepaintRefusal::UnknownVehicle : RepaintRefusal::NoVehicleList, {}};
     }
     // San Andreas' table holds 128 colours, and the game writes past it for
-    // more: no index of its may go beyond, whatever its file's palette says.
-    const std::size_t tableSize = *game == files::Game::SanAndreas ? core::kSanAndreasPaletteLimit
-                                                                   : core::Palette::kMaxColours;
+    // more: no index of its may go beyond, whatever its file's palette says. A
+    // line of four colours a variant is one of pairs too: whether the
+    // vehicle's section takes it is the rewrite's to tell, from the file.
+    const std::size_t tableSize = core::paletteLimitOf(colourRulesOf(*game));
     if (!core::isPaintJobLine(request.paintJobLine, request.vehicle) ||
         std::ranges::any_of(
             core::vehicleLineNumbers(request.paintJobLine),
@@ -150,9 +156,9 @@ core::RewriteResult repaintChecked(const RepaintRequest& request,
     }
     // Always the rewrite that checks the line's colours against the palette: a
     // caller's line may name any index of the table.
-    return core::RewriteColourFile(checked.file.colourFile, checked.file.folder, request.vehicle,
-                                   request.paintJobLine, request.newColours, core::Original::Keep,
-                                   kept);
+    return core::RewriteColourFile(
+        colourRulesOf(*gameOfWord(request.game)), checked.file.colourFile, checked.file.folder,
+        request.vehicle, request.paintJobLine, request.newColours, core::Original::Keep, kept);
 }
 
 }  // namespace wizard

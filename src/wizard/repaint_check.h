@@ -21,6 +21,10 @@ namespace wizard {
 std::string_view gameWord(files::Game game);
 std::optional<files::Game> gameOfWord(std::string_view word);
 
+// Which loader reads the game's colour file: San Andreas' own, or that of
+// the first two games.
+core::ColourFileRules colourRulesOf(files::Game game);
+
 // A repaint as the caller hands it over.
 struct RepaintRequest {
     std::string game;        // gameWord
@@ -39,12 +43,15 @@ enum class RepaintRefusal {
     NoGameFolder,    // not a usable full path of a folder that stands there
     NoVehicleList,   // the game's vehicles cannot be read (readGameVehicleList)
     UnknownVehicle,  // no name of that list
-    NotAPaintJob,    // no line that the composer writes for the vehicle
+    NotAPaintJob,    // no line that the composer writes for the vehicle (San
+                     // Andreas': two or four colours a variant, its section
+                     // tells which in the rewrite)
     NoColourFile,    // nothing stands at the caller's file
     ForeignFile,     // none of the colour files the wizard finds in the folder,
                      // or one that is a link to somewhere else
     BadNewColours,   // new colours that could not follow any palette: a first
-                     // number beyond the table, or more than it holds
+                     // number beyond the table, or more than it holds (San
+                     // Andreas' 128, the others' 256)
 };
 
 struct CheckedRepaint {

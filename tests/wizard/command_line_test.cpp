@@ -113,6 +113,42 @@ std::string paletteOf(int colours, const std::string& vehicles = "infernus, 1,2\
     return bytes + "end\r\ncar\r\n" + vehicles + "end\r\n";
 }
 
+// San Andreas' folder in place of Vice City's: its program, its definitions
+// and its colour file, whose bullet stands in car4.
+constexpr char kSanAndreasColours[] =
+    "col\r\n"
+    "0,0,0\r\n"
+    "245,245,245\r\n"
+    "171,0,0\r\n"
+    "what\r\n"
+    "end\r\n"
+    "car\r\n"
+    "infernus, 1,2\r\n"
+    "end\r\n"
+    "car4\r\n"
+    "bullet, 0,1,2,3, 3,2,1,0\r\n"
+    "end\r\n";
+
+std::string sanAndreasWith(const std::string& old, const std::string& line,
+                           std::string bytes = kSanAndreasColours) {
+    return bytes.replace(bytes.find(old), old.size(), line);
+}
+
+void sanAndreasFolder(Scene& scene, const std::string& colours = kSanAndreasColours) {
+    fs::remove(scene.game / "gta-vc.exe");
+    writeBytes(scene.game / "gta_sa.exe", "MZ");
+    writeBytes(scene.game / "data" / "default.dat", "IDE DATA\\VEHICLES.IDE\r\n");
+    writeBytes(scene.game / "data" / "vehicles.ide",
+               "cars\r\n411, infernus\r\n541, bullet\r\nend\r\n");
+    writeBytes(scene.colourFile, colours);
+}
+
+// Its palette `colours` long.
+std::string sanAndreasPalette(int colours, const std::string& bullet) {
+    std::string bytes = paletteOf(colours, "infernus, 1,2\r\n");
+    return bytes + "car4\r\n" + bullet + "\r\nend\r\n";
+}
+
 void repaintedBefore(Scene& scene) {
     ASSERT_EQ(core::RewriteColourFile(utf8(scene.colourFile), scene.folder(), "infernus",
                                       "infernus,0,0,", core::Original::Keep),
@@ -329,7 +365,8 @@ std::vector<CommandCase> commandCases() {
         {.name = "AFolderOfNeitherGame",
          .arguments = {"repaint", "GAME", "infernus", "1,1"},
          .code = wizard::kCommandRefused,
-         .error = "нет ни gta3.exe, ни gta-vc.exe, так что я не знаю, GTA 3 это или Vice City.",
+         .error = "нет ни gta3.exe, ни gta-vc.exe, ни gta_sa.exe (или gta-sa.exe), так что я не "
+                  "знаю, GTA 3 это, Vice City или San Andreas.",
          .lay = [](Scene& scene) { fs::remove(scene.game / "gta-vc.exe"); }},
         {.name = "AFolderOfBothGames",
          .arguments = {"show", "GAME"},
@@ -389,6 +426,134 @@ std::vector<CommandCase> commandCases() {
          .error = "Сейчас в этой папке игры уже идёт другая покраска",
          .lay = repaintedBefore,
          .busy = true},
+        // San Andreas, told by its program: a vehicle of car4 has four colours
+        // a variant, one of car two.
+        {.name = "SanAndreasShowsItsPalette",
+         .arguments = {"show", "GAME"},
+         .code = wizard::kCommandDone,
+         .out = "0 #000000\n1 #F5F5F5\n2 #AB0000\n3 -\n",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasShowsTheFoursOfCar4",
+         .arguments = {"show", "GAME", "BULLET"},
+         .code = wizard::kCommandDone,
+         .out = "0,1,2,3\n3,2,1,0\n",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasShowsThePairsOfCar",
+         .arguments = {"show", "GAME", "infernus"},
+         .code = wizard::kCommandDone,
+         .out = "1,2\n",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasRepaintsFourColoursInCar4",
+         .arguments = {"repaint", "GAME", "bullet", "3,2,1,0", "1,1,2,2"},
+         .code = wizard::kCommandDone,
+         .after = sanAndreasWith("bullet, 0,1,2,3, 3,2,1,0", "bullet,3,2,1,0,1,1,2,2,"),
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasRepaintsPairsInCar",
+         .arguments = {"repaint", "GAME", "infernus", "0,3"},
+         .code = wizard::kCommandDone,
+         .after = sanAndreasWith("infernus, 1,2", "infernus,0,3,"),
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasByItsOtherProgram",
+         .arguments = {"repaint", "GAME", "bullet", "3,2,1,0"},
+         .code = wizard::kCommandDone,
+         .after = sanAndreasWith("bullet, 0,1,2,3, 3,2,1,0", "bullet,3,2,1,0,"),
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene);
+                 fs::rename(scene.game / "gta_sa.exe", scene.game / "gta-sa.exe");
+             }},
+        {.name = "SanAndreasAddsAColourOfItsOwn",
+         .arguments = {"repaint", "GAME", "bullet", "#102030,0,1,#102030"},
+         .code = wizard::kCommandDone,
+         .after = sanAndreasWith("what\r\n", "what\r\n16,32,48\r\n",
+                                 sanAndreasWith("bullet, 0,1,2,3, 3,2,1,0", "bullet,4,0,1,4,")),
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasAPairForAVehicleOfCar4",
+         .arguments = {"repaint", "GAME", "bullet", "0,1"},
+         .code = wizard::kCommandRefused,
+         .error = "Четвёрка цветов \"0,1\" не годится: у \"bullet\" в carcols.dat раздел car4, "
+                  "по четыре цвета на вариант",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasThreeColoursForAVehicleOfCar4",
+         .arguments = {"repaint", "GAME", "bullet", "0,1,2,3", "0,1,2"},
+         .code = wizard::kCommandRefused,
+         .error = "Четвёрка цветов \"0,1,2\" не годится",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasFourColoursForAVehicleOfCar",
+         .arguments = {"repaint", "GAME", "infernus", "0,1,2,3"},
+         .code = wizard::kCommandRefused,
+         .error = "Пара цветов \"0,1,2,3\" не годится: у \"infernus\" в carcols.dat раздел car, "
+                  "по два цвета на вариант",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasABadColourInAFour",
+         .arguments = {"repaint", "GAME", "bullet", "0,1,2,#12"},
+         .code = wizard::kCommandRefused,
+         .error = "Цвет \"#12\" в четвёрке \"0,1,2,#12\" не годится: нужен номер цвета палитры "
+                  "от 0 до 127",
+         .lay = [](Scene& scene) { sanAndreasFolder(scene); }},
+        {.name = "SanAndreasANumberBeyondItsTable",
+         .arguments = {"repaint", "GAME", "bullet", "0,1,2,128"},
+         .code = wizard::kCommandRefused,
+         .error = "В палитре carcols.dat нет цвета номер 128: в ней цвета от 0 до 127.",
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene, sanAndreasPalette(130, "bullet,0,1,2,3"));
+             }},
+        {.name = "SanAndreasAColourOfItsOwnForAFullTable",
+         .arguments = {"repaint", "GAME", "bullet", "0,1,2,#102030"},
+         .code = wizard::kCommandRefused,
+         .error = "В палитре carcols.dat занято уже 128 из 128 цветов, что берёт игра",
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene, sanAndreasPalette(128, "bullet,0,1,2,3"));
+             }},
+        {.name = "SanAndreasAVehicleItsDefinitionsLack",
+         .arguments = {"repaint", "GAME", "cheetah", "0,1"},
+         .code = wizard::kCommandRefused,
+         .error = "В описаниях транспорта San Andreas (data\\vehicles.ide и файлы, что называют "
+                  "data\\default.dat и data\\gta.dat) нет \"cheetah\"",
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene, sanAndreasWith("infernus, 1,2", "cheetah, 1,2"));
+             }},
+        {.name = "SanAndreasRestoresOneVehiclesFours",
+         .arguments = {"restore", "GAME", "bullet"},
+         .code = wizard::kCommandDone,
+         .after = sanAndreasWith("bullet, 0,1,2,3, 3,2,1,0", "bullet,0,1,2,3,3,2,1,0,",
+                                 sanAndreasWith("infernus, 1,2", "infernus,0,0,")),
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene);
+                 for (const auto& [vehicle, line] : {std::pair{"infernus", "infernus,0,0,"},
+                                                     std::pair{"bullet", "bullet,0,0,0,0,"}}) {
+                     ASSERT_EQ(core::RewriteColourFile(core::ColourFileRules::SanAndreas,
+                                                       utf8(scene.colourFile), scene.folder(),
+                                                       vehicle, line, {}, core::Original::Keep),
+                               core::RewriteResult::Success);
+                 }
+             }},
+        {.name = "SanAndreasRestoresTheWholeOriginal",
+         .arguments = {"restore", "GAME"},
+         .code = wizard::kCommandDone,
+         .after = kSanAndreasColours,
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene);
+                 ASSERT_EQ(core::RewriteColourFile(core::ColourFileRules::SanAndreas,
+                                                   utf8(scene.colourFile), scene.folder(), "bullet",
+                                                   "bullet,0,0,0,0,", {}, core::Original::Keep),
+                           core::RewriteResult::Success);
+             }},
+        {.name = "AFolderOfViceCityAndSanAndreas",
+         .arguments = {"show", "GAME"},
+         .code = wizard::kCommandRefused,
+         .error = "лежат программы разных игр: Vice City и San Andreas, так что я не знаю, какая "
+                  "из них здесь.",
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene);
+                 writeBytes(scene.game / "gta-vc.exe", "MZ");
+             }},
         // Command lines that are no command: the usage.
         {.name = "ARepaintWithoutPairs",
          .arguments = {"repaint", "GAME", "infernus"},

@@ -292,6 +292,63 @@ INSTANTIATE_TEST_SUITE_P(
                   core::RewriteResult::Refused}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// San Andreas' palette `colours` long, bullet in car4 and infernus in car.
+std::string sanAndreasColours(int colours, const std::string& bullet = "bullet, 0,1,2,3",
+                              const std::string& infernus = "infernus, 1,2") {
+    std::string bytes = "col\r\n";
+    for (int index = 0; index < colours; ++index) {
+        bytes += std::to_string(index) + ",0,0\r\n";
+    }
+    return bytes + "end\r\ncar\r\n" + infernus + "\r\nend\r\ncar4\r\n" + bullet + "\r\nend\r\n";
+}
+
+struct SanAndreasCase {
+    const char* name;
+    std::string vehicle;
+    std::string line;
+    core::RewriteResult expected;
+    std::string after = {};  // on Success: the file; else every file stays as it was
+};
+
+}  // namespace
+
+class SanAndreasCheckedRepaint : public WizardTest,
+                                 public ::testing::WithParamInterface<SanAndreasCase> {};
+
+// The elevated run takes San Andreas' four colours a variant for a vehicle of
+// car4 and pairs for one of car, as their sections need them.
+TEST_P(SanAndreasCheckedRepaint, TakesTheColoursItsSectionHolds) {
+    const SanAndreasCase& c = GetParam();
+    Scene scene;
+    laySanAndreasDefinitions(scene, "411, infernus\r\n541, bullet\r\n");
+    writeBytes(scene.ownPath(), sanAndreasColours(4));
+    const auto before = snapshot(scene.root.path());
+    const std::optional<int> code = wizard::runCommandLine(
+        wizard::rewriteArguments({"gtasa", scene.folder(), scene.ownFile(), c.vehicle, c.line, {}}),
+        programFolder(), places);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(wizard::rewriteResultOf(*code), c.expected);
+    if (c.expected != core::RewriteResult::Success) {
+        EXPECT_EQ(snapshot(scene.root.path()), before);
+        return;
+    }
+    EXPECT_EQ(readBytes(scene.ownPath()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SanAndreasCheckedRepaint,
+    ::testing::Values(SanAndreasCase{"FourColoursForCar4", "bullet", "bullet,3,2,1,0,",
+                                     core::RewriteResult::Success,
+                                     sanAndreasColours(4, "bullet,3,2,1,0,")},
+                      SanAndreasCase{"PairsForCar", "infernus", "infernus,3,2,",
+                                     core::RewriteResult::Success,
+                                     sanAndreasColours(4, "bullet, 0,1,2,3", "infernus,3,2,")},
+                      SanAndreasCase{"AVariantCutShortInCar4", "bullet", "bullet,3,2,1,0,1,2,",
+                                     core::RewriteResult::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GameWords, NameEachGameOnTheCommandLine) {
     for (const files::Game game :
          {files::Game::ViceCity, files::Game::Gta3, files::Game::SanAndreas}) {

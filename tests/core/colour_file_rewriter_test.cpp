@@ -349,6 +349,14 @@ std::string colourSection(int count) {
     return section + "end\r\n";
 }
 
+// A rewrite that did not go ahead: the colour file as it was, no temporary
+// file and no original kept.
+void expectNothingWritten(const GameFolder& game, const std::string& original) {
+    EXPECT_FALSE(test::exists(game.tempFile()));
+    EXPECT_EQ(test::readBytes(game.colourFile()), original);
+    EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+}
+
 const std::string kTwoColours = "col\r\n0,0,0\r\n255,255,255\r\nend\r\ncar\r\nN,1,1\r\nend\r\n";
 constexpr Rgb kNew{16, 32, 48};
 
@@ -381,12 +389,11 @@ TEST_P(NewColoursInTheRewrite, AreAddedInTheFilesStyleOrNothingIsWritten) {
     const RewriteResult result = RewriteColourFile(game.colourFileJoined(), game.gameFolder(), "N",
                                                    c.line, added, Original::Keep);
     EXPECT_EQ(result, c.expected);
-    EXPECT_FALSE(test::exists(game.tempFile()));
     if (c.expected != RewriteResult::Success) {
-        EXPECT_EQ(test::readBytes(game.colourFile()), c.original);
-        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        expectNothingWritten(game, c.original);
         return;
     }
+    EXPECT_FALSE(test::exists(game.tempFile()));
     EXPECT_EQ(test::readBytes(game.colourFile()), c.after);
     EXPECT_EQ(test::readBytes(game.dataFolder() / "carcols_original.dat"), c.original);
     const std::optional<Palette> palette = readPalette(game.colourFileJoined());
@@ -529,12 +536,11 @@ TEST_P(SanAndreasRewrite, ReplacesTheLinesWhereTheyStandOrWritesNothing) {
     EXPECT_EQ(RewriteColourFile(ColourFileRules::SanAndreas, game.colourFileJoined(),
                                 game.gameFolder(), "bullet", c.line, c.added, Original::Keep),
               c.expected);
-    EXPECT_FALSE(test::exists(game.tempFile()));
     if (c.expected != RewriteResult::Success) {
-        EXPECT_EQ(test::readBytes(game.colourFile()), c.original);
-        EXPECT_FALSE(test::exists(game.dataFolder() / "carcols_original.dat"));
+        expectNothingWritten(game, c.original);
         return;
     }
+    EXPECT_FALSE(test::exists(game.tempFile()));
     EXPECT_EQ(test::readBytes(game.colourFile()), c.after);
 }
 

@@ -82,40 +82,86 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// San Andreas' line for a vehicle also says whether it stands in car4.
+struct ModelLine {
+    std::optional<core::ByteRange> place;
+    bool fourColours = false;
+};
+
+// What a line opens or closes to San Andreas: told by its section readers'
+// own tests of a line's first bytes after at most 10 blanks.
+enum class Turn { Nothing, Skipped, Opens, Closes };
+Turn sanAndreasTurn(std::string_view line, bool inSection, core::SanAndreasSection& opened) {
+    std::size_t start = 0;
+    while (start < 10 && start < line.size() && static_cast<signed char>(line[start]) <= ' ') {
+        ++start;
+    }
+    if (start == line.size() || line[start] == '#') {
+        return Turn::Skipped;
+    }
+    if (!inSection) {
+        opened = core::sanAndreasSectionOpened(line);
+        return Turn::Opens;
+    }
+    return core::sanAndreasSectionClosed(line) ? Turn::Closes : Turn::Nothing;
+}
+
 // The game's line for `name`: of the lines of car sections (a section opens
 // with a line whose first word begins with "col" or "car" outside one, and
 // ends with one whose first word begins with "end"), the last whose first
-// word is the name in any case; the rest of a cut line runs on with it.
-std::optional<core::ByteRange> gamesLine(std::string_view file, std::string_view name) {
+// word is the name in any case; the rest of a cut line runs on with it. San
+// Andreas tells the words by its own rules, car4 among them.
+ModelLine gamesLine(std::string_view file, std::string_view name, bool sanAndreas = false) {
     core::MemorySource source(file);
     core::GameLineReader reader(source);
-    std::optional<core::ByteRange> found;
+    ModelLine found;
     bool runsOn = false;
-    enum { None, Colours, Cars } section = None;
+    enum { None, Colours, Cars, FourColourCars } section = None;
     std::string_view piece;
     while (reader.next(piece) == core::GameLineReader::Status::Line) {
         if (runsOn) {
-            found->end = reader.lineEnd();
+            found.place->end = reader.lineEnd();
         }
         runsOn = runsOn && reader.lineCut();
         const std::string_view line = piece.substr(0, piece.find('\0'));
-        const std::string_view word = core::gameLineWord(line);
-        if (word.empty()) {
-            continue;
-        }
-        if (section == None) {
-            section = word == "col" ? Colours : word == "car" ? Cars : None;
-            continue;
-        }
-        if (word == "end") {
-            section = None;
-            continue;
+        if (sanAndreas) {
+            core::SanAndreasSection opened = core::SanAndreasSection::None;
+            switch (sanAndreasTurn(line, section != None, opened)) {
+                case Turn::Skipped:
+                    continue;
+                case Turn::Opens:
+                    section = opened == core::SanAndreasSection::Colours          ? Colours
+                              : opened == core::SanAndreasSection::Cars           ? Cars
+                              : opened == core::SanAndreasSection::FourColourCars ? FourColourCars
+                                                                                  : None;
+                    continue;
+                case Turn::Closes:
+                    section = None;
+                    continue;
+                case Turn::Nothing:
+                    break;
+            }
+        } else {
+            const std::string_view word = core::gameLineWord(line);
+            if (word.empty()) {
+                continue;
+            }
+            if (section == None) {
+                section = word == "col" ? Colours : word == "car" ? Cars : None;
+                continue;
+            }
+            if (word == "end") {
+                section = None;
+                continue;
+            }
         }
         const std::string_view first = core::gameVehicleName(line);
-        if (section == Cars && !name.empty() && first.size() == name.size() &&
+        if ((section == Cars || section == FourColourCars) && !name.empty() &&
+            first.size() == name.size() &&
             std::equal(first.begin(), first.end(), name.begin(),
                        [](char a, char b) { return upper(a) == upper(b); })) {
-            found = core::ByteRange{reader.lineStart(), reader.lineEnd()};
+            found = {core::ByteRange{reader.lineStart(), reader.lineEnd()},
+                     section == FourColourCars};
             runsOn = reader.lineCut();
         }
     }
@@ -295,7 +341,7 @@ std::string expectedRewrite(std::string_view file, const std::optional<std::stri
                             std::string_view replacement, bool& replaced) {
     std::optional<core::ByteRange> gameLine;
     if (name) {
-        gameLine = gamesLine(file, *name);
+        gameLine = gamesLine(file, *name).place;
         if (gameLine) {
             gameLine = onTheNamesLine(file, *gameLine);
         }
@@ -336,8 +382,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name) {
         core::MemorySource source(colourFile);
         const core::GameVehicleLine found = core::findGameVehicleLine(source, *name);
-        gameLine = gamesLine(colourFile, *name);
+        gameLine = gamesLine(colourFile, *name).place;
         fuzz::check(found.readable && found.place == gameLine);
+        // San Andreas' rules find its line, and its section, as its model does.
+        core::MemorySource again(colourFile);
+        const core::GameVehicleLine sanAndreas = core::findGameVehicleLine(
+            again, *name, nullptr, nullptr, core::ColourFileRules::SanAndreas);
+        const ModelLine model = gamesLine(colourFile, *name, true);
+        fuzz::check(sanAndreas.readable && sanAndreas.place == model.place &&
+                    (!model.place || sanAndreas.fourColours == model.fourColours));
         if (gameLine) {
             gameLine = onTheNamesLine(colourFile, *gameLine);
             fuzz::check(found.nameLine == gameLine);

@@ -620,8 +620,12 @@ class Command {
             return refuse("Не получается прочитать " + inQuotes(m_place.file.colourFile) +
                           ", так что я ничего не менял.");
         }
-        // A San Andreas vehicle's section tells how many colours a variant has.
+        // A San Andreas vehicle's section tells how many colours a variant has,
+        // and one without its line has none to tell.
         const bool sanAndreas = m_place.game == files::Game::SanAndreas;
+        if (sanAndreas && !colours->variants) {
+            return refuse(noVehicleLine(m_vehicle));
+        }
         std::vector<VariantArgument> variants;
         if (std::string refused = readVariants(texts, colours->fourColours ? 4 : 2,
                                                sanAndreas ? m_vehicle : std::string(), variants);

@@ -516,6 +516,14 @@ std::vector<CommandCase> commandCases() {
              [](Scene& scene) {
                  sanAndreasFolder(scene, sanAndreasWith("infernus, 1,2", "cheetah, 1,2"));
              }},
+        {.name = "SanAndreasAVehicleWithoutItsLine",
+         .arguments = {"repaint", "GAME", "bullet", "0,1,2,3"},
+         .code = wizard::kCommandRefused,
+         .error = "В этом carcols.dat нет строчки для \"bullet\", так что перекрашивать нечего",
+         .lay =
+             [](Scene& scene) {
+                 sanAndreasFolder(scene, sanAndreasWith("bullet, 0,1,2,3, 3,2,1,0", "bus,0,0,0,0"));
+             }},
         {.name = "SanAndreasRestoresOneVehiclesFours",
          .arguments = {"restore", "GAME", "bullet"},
          .code = wizard::kCommandDone,

@@ -10,6 +10,8 @@ namespace files {
 struct GameChoice {
     bool viceCity = false;
     bool gta3 = false;
+    // San Andreas' option, which the seed's file does not hold.
+    bool sanAndreas = false;
     friend bool operator==(const GameChoice&, const GameChoice&) = default;
 };
 

@@ -4,6 +4,7 @@
 #include "colour_file_rewriter.h"
 #include "elevated_rewrite.h"
 #include "game_folder.h"
+#include "game_vehicle_list.h"
 #include "paint_job.h"
 #include "repaint_check.h"
 #include "vehicle_list.h"
@@ -89,7 +90,7 @@ constexpr ControlRow kControls[] = {
     {.name = "картинка_транспорта", .kind = Kind::VehiclePicture, .caption = kNoVehicleYet,
      .tooltip = "Так этот транспорт будет выглядеть в игре. Тащи его мышкой или жми стрелки влево "
                 "и вправо - он повернётся",
-     .box = {kPictureLeft, 120, 4560, 4635}, .tabIndex = 12},
+     .box = {kPictureLeft, 120, 4560, 4635}, .tabIndex = 14},
     // The colours of the player's own, in the free middle of the row of the
     // slots' labels: each beside its own label, above its own list.
     {.name = "кнопка_свой_цвет1", .kind = Kind::Button, .caption = "Свой цвет…",
@@ -103,6 +104,19 @@ constexpr ControlRow kControls[] = {
      .tooltip = "Взять варианты раскраски этого транспорта из оригинала carcols.dat, какими они "
                 "были до первой покраски",
      .box = {5655, 4020, 1440, 255}, .tabIndex = 11, .enabled = false},
+    // A San Andreas vehicle of car4 has four colours a variant: its colours 3
+    // and 4 in the free strip between the variants and the lower lines, each
+    // list after its label, shown only for such a vehicle.
+    {.name = "метка_цвет3", .kind = Kind::Label, .caption = "Цвет 3", .tooltip = "",
+     .box = {120, 4035, 600, 195}, .tabIndex = -1, .visible = false},
+    {.name = "комбо_цвет3", .kind = Kind::List, .caption = "",
+     .tooltip = "Третий цвет раскраски видно тут", .box = {720, 3990, 2040, 300}, .tabIndex = 12,
+     .enabled = false, .visible = false},
+    {.name = "метка_цвет4", .kind = Kind::Label, .caption = "Цвет 4", .tooltip = "",
+     .box = {2880, 4035, 600, 195}, .tabIndex = -1, .visible = false},
+    {.name = "комбо_цвет4", .kind = Kind::List, .caption = "",
+     .tooltip = "Четвёртый цвет раскраски видно тут", .box = {3480, 3990, 2040, 300},
+     .tabIndex = 13, .enabled = false, .visible = false},
     // The working store: never shown, never reached by the keyboard.
     {.name = "рамка_невидимка", .kind = Kind::Frame, .caption = "", .tooltip = "",
      .box = {6960, 1080, 7215, 255}, .tabIndex = -1, .visible = false},
@@ -114,6 +128,10 @@ constexpr ControlRow kControls[] = {
      .box = {1080, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
     {.name = "тхт_цвет2", .kind = Kind::TextBox, .caption = "", .tooltip = "",
      .box = {1560, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "тхт_цвет3", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {2040, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
+    {.name = "тхт_цвет4", .kind = Kind::TextBox, .caption = "", .tooltip = "",
+     .box = {2520, 480, 375, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
     {.name = "txt_path_to_file", .kind = Kind::TextBox, .caption = "", .tooltip = "",
      .box = {120, 960, 6975, 375}, .tabIndex = -1, .frame = "рамка_невидимка"},
     {.name = "txt_path_to_GTA", .kind = Kind::TextBox, .caption = "", .tooltip = "",
@@ -253,6 +271,10 @@ Message noVehicleLine(const std::string& vehicle) {
             "Нет такого транспорта!", BoxIcon::Warning, BoxButtons::Ok};
 }
 
+// The lists a San Andreas paint job takes its colours from.
+constexpr const char* kSanAndreasColourLists[] = {"комбо_цвет1", "комбо_цвет2", "комбо_цвет3",
+                                                  "комбо_цвет4"};
+
 // The colours of the indices from `first` to `last` that the palette has.
 Swatch coloursOf(const core::Palette& palette, int first, int last) {
     Swatch swatch;
@@ -321,8 +343,11 @@ std::optional<int> tokenIndex(const std::string& token) {
 }
 
 // The text a colour list shows for a number: a basic colour, the group of a
-// shade, or one of the player's own.
-std::string entryTextOf(int index) {
+// shade, or one of the player's own. San Andreas' lists name every colour so.
+std::string entryTextOf(int index, files::Game game) {
+    if (game == files::Game::SanAndreas) {
+        return ownColourText(index);
+    }
     for (const std::string& entry : core::colour_catalogue::entryTexts()) {
         const auto basic = core::colour_catalogue::basicColourOf(entry);
         const auto range = core::colour_catalogue::shadeGroupOf(entry);
@@ -352,15 +377,15 @@ const Message kNewColoursForgotten{
 // The palette and the colours chosen before would take this one beyond what
 // the game reads; the colours that stand in it twice or more are named, since
 // a line of one of them is what the player could give a colour of their own.
-Message paletteFull(const core::Palette& palette, std::size_t chosen) {
+Message paletteFull(const core::Palette& palette, std::size_t chosen, std::size_t limit) {
     std::string prompt =
         "В палитре этого carcols.dat уже " + std::to_string(palette.size()) + " цветов";
     if (chosen > 0) {
         prompt += ", и ещё " + std::to_string(chosen) + " новых ты уже выбрал";
     }
-    prompt +=
-        ". Больше 256 игра не прочтёт, так что новому цвету места нет: выбери цвет, который "
-        "в палитре уже есть.";
+    prompt += ". Больше " + std::to_string(limit) +
+              " игра не прочтёт, так что новому цвету места нет: выбери цвет, который в палитре "
+              "уже есть.";
     std::string repeated;
     for (const std::vector<int>& same : core::repeatedColours(palette)) {
         std::string numbers;
@@ -453,6 +478,13 @@ Message originalLost(const std::string& name, const std::optional<std::int64_t>&
             "Родные цвета уже не вернуть!", BoxIcon::Warning, BoxButtons::Ok};
 }
 
+const Message kNoSanAndreasVehicles{
+    "Не нашёл, откуда взять список транспорта San Andreas: в папке игры не читаются её файлы с "
+    "транспортом (data\\vehicles.ide и те, что называют data\\default.dat и data\\gta.dat), а в "
+    "каталоге программы нет файла Carlist_SA.cfg. Проверь путь к игре или переустанови прогу, а "
+    "сейчас мастер закрывается!",
+    "А списка транспорта-то и нету!", BoxIcon::Error, BoxButtons::Ok};
+
 const Message kSomethingWrong{"Приключилась какая-то ошибка! Перезапусти мастер и повтори попытку!",
                               "ЧТО-ТО ПРИКЛЮЧИЛОСЬ!", BoxIcon::Error, BoxButtons::Ok};
 const Message kAnotherRepaint{
@@ -521,8 +553,19 @@ void форма_покраски::setPaths(const std::string& colourFile, const 
     setText("txt_path_to_file", colourFile);
     setText("txt_path_to_GTA", gameFolder);
     ReadColourFile();
+    // San Andreas' lists are its palette, known only now.
+    if (m_game == files::Game::SanAndreas && m_vehiclesLoaded &&
+        state("комбо_цвет1").items.empty()) {
+        for (const char* list : kSanAndreasColourLists) {
+            active_colour_list = list;
+            FillColourList();
+        }
+        variant_number = 1;
+    }
     ShowSwatches("комбо_цвет1");
     ShowSwatches("комбо_цвет2");
+    ShowSwatches("комбо_цвет3");
+    ShowSwatches("комбо_цвет4");
 }
 
 // Once as the paint shop opens, and again after a repaint that leaves it open:
@@ -533,18 +576,40 @@ void форма_покраски::ReadColourFile() {
     const std::string colourFile = text("txt_path_to_file");
     const std::vector<std::string> vehicles = state("Combo1").items;
     std::optional<core::GameColours> colours;
-    perform(Work::ReadColourFile, [&] { colours = core::readGameColours(colourFile, vehicles); });
-    m_colourFileRead = colours.has_value();
-    m_room = colours ? colours->room : core::PaletteRoom::NoSection;
+    if (m_game == files::Game::SanAndreas) {
+        std::optional<core::SanAndreasColours> read;
+        perform(Work::ReadColourFile,
+                [&] { read = core::readSanAndreasColours(colourFile, vehicles); });
+        // Its palette serves the swatches, the picture and the colours of the
+        // player's own as the others' does; where a new colour goes in its
+        // file the rewrite finds, and refuses with its box where it cannot.
+        m_sanAndreas = std::move(read);
+        m_colourFileRead = m_sanAndreas.has_value();
+        m_room = core::PaletteRoom::Room;
+        if (m_sanAndreas) {
+            colours.emplace();
+            colours->palette = m_sanAndreas->palette;
+        }
+    } else {
+        perform(Work::ReadColourFile,
+                [&] { colours = core::readGameColours(colourFile, vehicles); });
+        m_colourFileRead = colours.has_value();
+        m_room = colours ? colours->room : core::PaletteRoom::NoSection;
+    }
     m_colours.reset();
     if (colours && !colours->palette.empty()) {
         m_colours = std::move(colours);
     }
 }
 
-void форма_покраски::useGameFile(const GameFile& file, const std::string& gameFolder) {
+форма_покраски::LoadOutcome форма_покраски::useGameFile(const GameFile& file,
+                                                        const std::string& gameFolder) {
     m_gameFile = file;
+    if (m_game == files::Game::SanAndreas && !LoadCarlistSA(gameFolder)) {
+        return LoadOutcome::ProgramEnded;
+    }
     setPaths(file.colourFile, gameFolder);
+    return LoadOutcome::Loaded;
 }
 
 void форма_покраски::TellTheGameFile() {
@@ -578,6 +643,10 @@ void форма_покраски::ShowSwatches(const char* list) {
 void форма_покраски::ShowCurrentColours(const std::string& vehicle) {
     std::vector<ColourChip> chips;
     m_currentPairs.clear();
+    if (m_game == files::Game::SanAndreas) {
+        ShowSanAndreasColours(vehicle);
+        return;
+    }
     if (m_colours) {
         const core::Palette& palette = m_colours->palette;
         if (const std::vector<core::ColourPair>* pairs = m_colours->pairsOf(vehicle)) {
@@ -789,6 +858,10 @@ void форма_покраски::onPick(std::string_view control) {
         комбо_оттенки1_Click();
     } else if (control == "комбо_оттенки2") {
         комбо_оттенки2_Click();
+    } else if (control == "комбо_цвет3") {
+        setText("тхт_цвет3", PaletteToken(text("комбо_цвет3")));
+    } else if (control == "комбо_цвет4") {
+        setText("тхт_цвет4", PaletteToken(text("комбо_цвет4")));
     }
     // Whatever the player picks now, Apply goes back to adding what is on screen.
     m_jobIsOriginal = false;
@@ -807,6 +880,13 @@ void форма_покраски::Combo1_Click() {
         setEnabled("кнопка_свой_цвет1", true);
         setEnabled("кнопка_свой_цвет2", true);
         setEnabled("кнопка_родные_цвета", true);
+        setEnabled("комбо_цвет3", true);
+        setEnabled("комбо_цвет4", true);
+    }
+    // Colours 3 and 4 show while the paint job is of four colours a variant.
+    const bool four = FourColours();
+    for (const char* control : {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4"}) {
+        setVisible(control, four);
     }
     setText("txt_car", core::vehicleToken(name));
     perform(Work::PickVehicle, [&] {
@@ -818,6 +898,11 @@ void форма_покраски::Combo1_Click() {
 
 форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
     m_game = welcomeOptions.gta3 ? files::Game::Gta3 : files::Game::ViceCity;
+    // San Andreas' vehicles are read from its folder, which useGameFile hands over.
+    if (welcomeOptions.sanAndreas) {
+        m_game = files::Game::SanAndreas;
+        return LoadOutcome::Loaded;
+    }
     if (welcomeOptions.viceCity && !LoadCarlistVC()) {
         return LoadOutcome::ProgramEnded;
     }
@@ -835,6 +920,21 @@ bool форма_покраски::LoadCarlistGTA3() {
     return LoadCarlist(files::Game::Gta3);
 }
 
+// The game's own definitions in its folder, else its list beside the program;
+// its colour lists wait for the palette.
+bool форма_покраски::LoadCarlistSA(const std::string& gameFolder) {
+    const files::VehicleListResult read =
+        readGameVehicleList(files::Game::SanAndreas, gameFolder, m_dataFolder,
+                            [this](const std::string& name) { addItem("Combo1", name); })
+            .result;
+    if (read == files::VehicleListResult::Missing) {
+        desktop().showMessage(*this, kNoSanAndreasVehicles);
+        desktop().endProgramNow();
+        return false;
+    }
+    return TakeVehicleList(files::Game::SanAndreas, read);
+}
+
 // False when the program has been ended; an unreadable list only stops loading.
 bool форма_покраски::LoadCarlist(files::Game game) {
     const files::VehicleListResult read = files::readVehicleList(
@@ -850,12 +950,20 @@ bool форма_покраски::LoadCarlist(files::Game game) {
         desktop().endProgramNow();
         return false;
     }
+    return TakeVehicleList(game, read);
+}
+
+bool форма_покраски::TakeVehicleList(files::Game game, files::VehicleListResult read) {
     if (read == files::VehicleListResult::NotAFile || read == files::VehicleListResult::TooLarge) {
         desktop().showMessage(*this, vehicleListRefused(game, read));
         desktop().endProgramNow();
         return false;
     }
     if (read == files::VehicleListResult::Failed) {
+        return true;
+    }
+    if (game == files::Game::SanAndreas) {
+        m_vehiclesLoaded = true;
         return true;
     }
     active_colour_list = "комбо_цвет1";
@@ -879,7 +987,20 @@ void форма_покраски::ConfirmCloseShop() {
 }
 
 void форма_покраски::FillColourList() {
-    addItems(active_colour_list, core::colour_catalogue::entryTexts());
+    if (m_game != files::Game::SanAndreas) {
+        addItems(active_colour_list, core::colour_catalogue::entryTexts());
+        return;
+    }
+    // Every colour the game takes, in file order; a file that cannot be read
+    // still offers the numbers the game has room for.
+    const std::size_t count =
+        m_colours ? std::min(m_colours->palette.size(), core::kSanAndreasPaletteLimit)
+                  : core::kSanAndreasPaletteLimit;
+    std::vector<std::string> items;
+    for (std::size_t index = 0; index < count; ++index) {
+        items.push_back(ownColourText(static_cast<int>(index)));
+    }
+    addItems(active_colour_list, items);
 }
 
 void форма_покраски::кнопка_применить_Click() {
@@ -937,6 +1058,8 @@ void форма_покраски::кнопка_применить_Click() {
         ShowSwatches("комбо_цвет2");
         ShowSwatches("комбо_оттенки1");
         ShowSwatches("комбо_оттенки2");
+        ShowSwatches("комбо_цвет3");
+        ShowSwatches("комбо_цвет4");
         ShowCurrentColours(text("Combo1"));
         ShowPicture();
     }
@@ -1191,6 +1314,44 @@ void форма_покраски::ColourPicked(const char* colourList, const cha
     }
 }
 
+std::string форма_покраски::PaletteToken(const std::string& item) const {
+    const std::optional<int> index = ownColourOf(item);
+    return index ? core::colourToken(std::to_string(*index)) : std::string();
+}
+
+bool форма_покраски::FourColours() const {
+    const std::string vehicle = paint_job_vehicle.empty() ? text("Combo1") : paint_job_vehicle;
+    if (m_game != files::Game::SanAndreas || !m_sanAndreas || vehicle.empty()) {
+        return false;
+    }
+    const core::SanAndreasVehicleColours* colours = m_sanAndreas->coloursOf(vehicle);
+    return colours != nullptr && colours->fourColours;
+}
+
+// San Andreas' variants as the game takes them from the vehicle's last line:
+// the chips show all four colours of a car4 line, and the picture the first two.
+void форма_покраски::ShowSanAndreasColours(const std::string& vehicle) {
+    std::vector<ColourChip> chips;
+    const core::SanAndreasVehicleColours* colours =
+        m_sanAndreas ? m_sanAndreas->coloursOf(vehicle) : nullptr;
+    if (colours != nullptr && m_colours) {
+        const core::Palette& palette = m_colours->palette;
+        for (const core::ColourQuad& quad : colours->variants) {
+            m_currentPairs.push_back({quad.first, quad.second});
+            ColourChip chip{colourOf(palette, quad.first), colourOf(palette, quad.second),
+                            "Цвет 1: " + std::to_string(quad.first) +
+                                ", цвет 2: " + std::to_string(quad.second)};
+            if (colours->fourColours) {
+                chip.more = {colourOf(palette, quad.third), colourOf(palette, quad.fourth)};
+                chip.tooltip += ", цвет 3: " + std::to_string(quad.third) +
+                                ", цвет 4: " + std::to_string(quad.fourth);
+            }
+            chips.push_back(std::move(chip));
+        }
+    }
+    setChips("цвета_сейчас", std::move(chips));
+}
+
 void форма_покраски::FillShadeList2(core::ShadeRange range) {
     FillShadeList("тхт_цвет2", "комбо_оттенки2", range);
 }
@@ -1216,6 +1377,12 @@ core::VariantChoice форма_покраски::CurrentChoice() const {
 }
 
 bool форма_покраски::ValidateVariant() {
+    // Colours 3 and 4 of a four-colour vehicle are chosen as 1 and 2 are.
+    if (FourColours() && !CurrentChoice().colour1.empty() && !CurrentChoice().colour2.empty() &&
+        (text("комбо_цвет3").empty() || text("комбо_цвет4").empty())) {
+        desktop().showMessage(*this, kNoColour);
+        return false;
+    }
     switch (core::ValidateVariant(CurrentChoice())) {
         case core::VariantWarning::NoColour:
             desktop().showMessage(*this, kNoColour);
@@ -1239,7 +1406,13 @@ void форма_покраски::AddVariant() {
     job.variantNumber = variant_number;
     job.vehicle = paint_job_vehicle;
 
+    const bool four = FourColours();
     core::AddVariant(job, CurrentChoice(), text("Combo1"));
+    // A car4 variant goes on with colours 3 and 4, in the line and the summary.
+    if (four) {
+        job.line += text("тхт_цвет3") + text("тхт_цвет4");
+        job.summary += text("комбо_цвет3") + ", " + text("комбо_цвет4") + ", ";
+    }
 
     setText("txt_rezultat", job.line);
     setText("метка_что_выходит", job.summary);
@@ -1300,8 +1473,11 @@ std::optional<int> форма_покраски::NumberOf(core::Rgb colour) {
         case core::PaletteRoom::Room:
             break;
     }
-    if (palette.size() + m_newColours.size() >= core::Palette::kMaxColours) {
-        desktop().showMessage(*this, paletteFull(palette, m_newColours.size()));
+    // San Andreas' table holds 128, and the game writes past it for more.
+    const std::size_t limit = m_game == files::Game::SanAndreas ? core::kSanAndreasPaletteLimit
+                                                                : core::Palette::kMaxColours;
+    if (palette.size() + m_newColours.size() >= limit) {
+        desktop().showMessage(*this, paletteFull(palette, m_newColours.size(), limit));
         return std::nullopt;
     }
     if (m_newColours.empty()) {
@@ -1312,7 +1488,7 @@ std::optional<int> форма_покраски::NumberOf(core::Rgb colour) {
 }
 
 void форма_покраски::ShowColourNumber(const char* colourList, const char* shadeList, int index) {
-    const std::string entry = entryTextOf(index);
+    const std::string entry = entryTextOf(index, m_game);
     const std::vector<std::string>& items = state(colourList).items;
     auto row = std::find(items.begin(), items.end(), entry) - items.begin();
     if (static_cast<std::size_t>(row) == items.size()) {
@@ -1448,8 +1624,8 @@ void форма_покраски::кнопка_родные_цвета_Click() {
         job.colourToken1 = core::colourToken(std::to_string(pair.main));
         job.colourToken2 = core::colourToken(std::to_string(pair.second));
         core::VariantChoice choice;
-        choice.colour1 = entryTextOf(pair.main);
-        choice.colour2 = entryTextOf(pair.second);
+        choice.colour1 = entryTextOf(pair.main, m_game);
+        choice.colour2 = entryTextOf(pair.second, m_game);
         core::AddVariant(job, choice, vehicle);
     }
     setText("txt_rezultat", job.line);

@@ -7,6 +7,7 @@
 #include "paint_job.h"
 #include "program_folder.h"
 #include "settings_files.h"
+#include "vehicle_list.h"
 #include "vehicle_source.h"
 #include "window.h"
 
@@ -22,6 +23,9 @@
 namespace wizard {
 
 extern const WindowTable kPaintShopWindow;
+// San Andreas' vehicles are neither in its folder nor in its list beside the
+// program: the wizard cannot go on.
+extern const Message kNoSanAndreasVehicles;
 // The other-failure box: a colour file that could not be written.
 extern const Message kSomethingWrong;
 // Something else stood at the original's name: the original is kept as `name`.
@@ -56,8 +60,10 @@ class форма_покраски final : public Window {
     LoadOutcome Load(const files::GameChoice& welcomeOptions);
     // The colour file and the game folder, handed over by the welcome window.
     void setPaths(const std::string& colourFile, const std::string& gameFolder);
-    // The same for the file the game reads, which may lie outside the game folder.
-    void useGameFile(const GameFile& file, const std::string& gameFolder);
+    // The same for the file the game reads, which may lie outside the game
+    // folder. San Andreas' vehicles are read here, from that folder: it ends
+    // the program when there are none to be had.
+    LoadOutcome useGameFile(const GameFile& file, const std::string& gameFolder);
     // Says once, when the paint shop has opened, that the game reads a file
     // other than the one of the folder the player named.
     void TellTheGameFile();
@@ -77,6 +83,9 @@ class форма_покраски final : public Window {
     bool LoadCarlistVC();
     bool LoadCarlistGTA3();
     bool LoadCarlist(files::Game game);
+    bool LoadCarlistSA(const std::string& gameFolder);
+    // What a list read means for the shop; false when the program has ended.
+    bool TakeVehicleList(files::Game game, files::VehicleListResult read);
     void кнопка_отменить_Click();
     void ConfirmCloseShop();
     void FillColourList();
@@ -128,6 +137,13 @@ class форма_покраски final : public Window {
     void ReadColourFile();
     void ShowSwatches(const char* list);
     void ShowCurrentColours(const std::string& vehicle);
+    // San Andreas: the vehicle's variants of two or four colours.
+    void ShowSanAndreasColours(const std::string& vehicle);
+    // The paint job is of four colours a variant: a San Andreas vehicle whose
+    // line the game takes from car4.
+    bool FourColours() const;
+    // "12," of a list's palette colour; empty for any other item.
+    std::string PaletteToken(const std::string& item) const;
     void TellTheGamesLimit();
     std::string ColourFolder() const;
     // The usual box of a repaint's result; `rightsAsked` once administrator
@@ -166,6 +182,9 @@ class форма_покраски final : public Window {
     // The paint job is the kept original's pairs, as "Родные цвета" put it:
     // Apply writes it as it stands, until the player chooses anew.
     bool m_jobIsOriginal = false;
+    // San Andreas' colour file as that game reads it: its vehicles' variants.
+    std::optional<core::SanAndreasColours> m_sanAndreas;
+    bool m_vehiclesLoaded = false;  // San Andreas' list, read once its folder is known
     // The paint job has one vehicle a window: said once for it.
     bool m_ninthVariantTold = false;
     // The file the game reads and the folder that holds it as data\carcols.dat;

@@ -70,6 +70,11 @@ constexpr ControlRow kControls[] = {
     {.name = "кнопка_вернуть_как_было", .kind = Kind::Button, .caption = "Вернуть родные цвета",
      .tooltip = "Вернёт carcols.dat таким, каким он был до первой покраски",
      .box = {120, 4920, 2415, 375}, .tabIndex = 6},
+    // The third game, in the one free place of the row below the line: the
+    // seed's options fill theirs. Shown only where the wizard offers it.
+    {.name = "оптион_сан_андреас", .kind = Kind::Option, .caption = "GTA: San Andreas",
+     .tooltip = "Если выберешь этот переключатель, будем красить транспорт в GTA: San Andreas",
+     .box = {2580, 4920, 1455, 375}, .tabIndex = 7, .visible = false},
 };
 // clang-format on
 
@@ -143,11 +148,14 @@ const WindowTable kWelcomeWindow{
 };
 
 форма_Привет::форма_Привет(Desktop& desktop, files::ProgramPlaces folders, GamePlaces places,
-                           std::shared_ptr<VehicleSource> vehicles)
+                           std::shared_ptr<VehicleSource> vehicles, bool offerSanAndreas)
     : Window(desktop, kWelcomeWindow),
       m_folders(std::move(folders)),
       m_places(std::move(places)),
-      m_vehicles(std::move(vehicles)) {}
+      m_vehicles(std::move(vehicles)),
+      m_offerSanAndreas(offerSanAndreas) {
+    setVisible("оптион_сан_андреас", m_offerSanAndreas);
+}
 
 std::string форма_Привет::BrowseForFolder(const std::string& sPrompt,
                                           const std::string& startFolder) {
@@ -174,6 +182,15 @@ void форма_Привет::Load() {
     if (checked("оптион_гта_3")) {
         оптион_гта_3_Click();
     }
+    // San Andreas' own file, read after the seed's: chosen there, it takes the
+    // choice as a second option takes it from the first.
+    if (m_offerSanAndreas && files::readSanAndreasChoice(m_folders.settingsFolderToRead(
+                                 files::kSanAndreasChoiceFile)) == std::optional<bool>(true)) {
+        setChecked("оптион_вайс_сити", false);
+        setChecked("оптион_гта_3", false);
+        setChecked("оптион_сан_андреас", true);
+        оптион_сан_андреас_Click();
+    }
 }
 
 void форма_Привет::onClick(std::string_view control) {
@@ -189,6 +206,8 @@ void форма_Привет::onClick(std::string_view control) {
         оптион_вайс_сити_Click();
     } else if (control == "оптион_гта_3") {
         оптион_гта_3_Click();
+    } else if (control == "оптион_сан_андреас") {
+        оптион_сан_андреас_Click();
     }
 }
 
@@ -196,6 +215,9 @@ void форма_Привет::Unload() {
     // A settings file that cannot be written only costs the choice next time.
     if (const std::optional<std::string> folder = m_folders.settingsFolderToWrite()) {
         files::writeGameChoice(*folder, {checked("оптион_вайс_сити"), checked("оптион_гта_3")});
+        if (m_offerSanAndreas) {
+            files::writeSanAndreasChoice(*folder, checked("оптион_сан_андреас"));
+        }
     }
 }
 
@@ -212,14 +234,12 @@ std::string форма_Привет::foundGameFolder() {
         return {};
     }
     std::vector<std::string> installs;
-    const bool viceCity = checked("оптион_вайс_сити");
-    if (!viceCity && !checked("оптион_гта_3")) {
+    const std::optional<files::Game> game = ChosenGame();
+    if (!game) {
         return {};
     }
     // Many libraries and prefixes take a while to look through.
-    perform(Work::FindGames, [&] {
-        installs = findGameInstalls(viceCity ? files::Game::ViceCity : files::Game::Gta3, m_places);
-    });
+    perform(Work::FindGames, [&] { installs = findGameInstalls(*game, m_places); });
     return installs.empty() ? std::string() : installs.front();
 }
 
@@ -248,14 +268,18 @@ void форма_Привет::кнопка_продолжить_Click() {
 
     // The paint shop loads from the options as they stand, before it gets its paths.
     auto shop = std::make_unique<форма_покраски>(desktop(), m_folders.dataFolder(), m_vehicles);
-    if (shop->Load({checked("оптион_вайс_сити"), checked("оптион_гта_3")}) ==
-        форма_покраски::LoadOutcome::ProgramEnded) {
+    files::GameChoice options{checked("оптион_вайс_сити"), checked("оптион_гта_3")};
+    options.sanAndreas = checked("оптион_сан_андреас");
+    if (shop->Load(options) == форма_покраски::LoadOutcome::ProgramEnded) {
         return;
     }
     // The paint shop works on the file the game will read, decided once here.
     GameFile gameFile;
     perform(Work::CheckGameFolder, [&] { gameFile = gameFileOf(gameFolder); });
-    shop->useGameFile(gameFile, gameFolder);
+    // San Andreas' vehicles come from its folder, so its list is read here.
+    if (shop->useGameFile(gameFile, gameFolder) == форма_покраски::LoadOutcome::ProgramEnded) {
+        return;
+    }
     форма_покраски& opened = *shop;
     desktop().openWindow(std::move(shop));
 
@@ -265,13 +289,29 @@ void форма_Привет::кнопка_продолжить_Click() {
     if (checked("оптион_гта_3")) {
         saveGameFolder(files::Game::Gta3);
     }
+    if (checked("оптион_сан_андреас")) {
+        saveGameFolder(files::Game::SanAndreas);
+    }
     close();
     opened.TellTheGameFile();
 }
 
 GameFile форма_Привет::gameFileOf(const std::string& folder) const {
-    return findGameFile(folder, checked("оптион_гта_3") ? files::Game::Gta3 : files::Game::ViceCity,
-                        m_places);
+    // With no option pressed the paint shop has always taken Vice City's ways.
+    return findGameFile(folder, ChosenGame().value_or(files::Game::ViceCity), m_places);
+}
+
+std::optional<files::Game> форма_Привет::ChosenGame() const {
+    if (checked("оптион_сан_андреас")) {
+        return files::Game::SanAndreas;
+    }
+    if (checked("оптион_вайс_сити")) {
+        return files::Game::ViceCity;
+    }
+    if (checked("оптион_гта_3")) {
+        return files::Game::Gta3;
+    }
+    return std::nullopt;
 }
 
 void форма_Привет::оптион_вайс_сити_Click() {
@@ -304,6 +344,10 @@ void форма_Привет::LoadGamePath(const std::string& gameFolderFile) {
 
 void форма_Привет::оптион_гта_3_Click() {
     LoadGamePath(gameFolderFileToRead(files::Game::Gta3));
+}
+
+void форма_Привет::оптион_сан_андреас_Click() {
+    LoadGamePath(gameFolderFileToRead(files::Game::SanAndreas));
 }
 
 // The folder as Continue takes it. The original is looked for before the

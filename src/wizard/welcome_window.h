@@ -14,6 +14,9 @@
 namespace wizard {
 
 inline constexpr char kNoGameFolder[] = "ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН";
+// Whether the program's welcome window offers San Andreas beside the seed's
+// two games: only once its whole way, to a written car4 line, is there.
+inline constexpr bool kOfferSanAndreas = false;
 
 extern const WindowTable kWelcomeWindow;
 
@@ -29,10 +32,12 @@ Message wayBackResult(core::RestoreResult result, const core::OriginalFile& orig
 class форма_Привет final : public Window {
   public:
     // `places` say where the folder picker looks for the game's installs;
-    // the paint shop's picture takes its vehicles from `vehicles`.
+    // the paint shop's picture takes its vehicles from `vehicles`. San
+    // Andreas' option shows, is restored and saved only where it is offered.
     форма_Привет(Desktop& desktop, files::ProgramPlaces folders,
                  GamePlaces places = GamePlaces::ofThisMachine(),
-                 std::shared_ptr<VehicleSource> vehicles = gameVehicles());
+                 std::shared_ptr<VehicleSource> vehicles = gameVehicles(),
+                 bool offerSanAndreas = kOfferSanAndreas);
 
     // Shows the folder picker, opened on `startFolder` when there is one; the
     // confirmed folder, or on cancel the last one.
@@ -52,6 +57,9 @@ class форма_Привет final : public Window {
     void LoadGamePath(const std::string& gameFolderFile);
     void оптион_гта_3_Click();
     void кнопка_вернуть_как_было_Click();
+    void оптион_сан_андреас_Click();
+    // The game of the option pressed; nothing while none is.
+    std::optional<files::Game> ChosenGame() const;
     std::string foundGameFolder();
     // The file the chosen game reads for that folder.
     GameFile gameFileOf(const std::string& folder) const;
@@ -61,6 +69,7 @@ class форма_Привет final : public Window {
     const files::ProgramPlaces m_folders;
     const GamePlaces m_places;
     const std::shared_ptr<VehicleSource> m_vehicles;
+    const bool m_offerSanAndreas;
     std::string path_to_game;
 };
 

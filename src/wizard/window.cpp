@@ -170,6 +170,14 @@ void Window::setEnabled(std::string_view control, bool enabled) {
     }
 }
 
+void Window::setVisible(std::string_view control, bool visible) {
+    ControlState& state = mutableState(control);
+    if (state.visible != visible) {
+        state.visible = visible;
+        changed(control);
+    }
+}
+
 void Window::setChecked(std::string_view control, bool checked) {
     ControlState& state = mutableState(control);
     if (state.checked != checked) {

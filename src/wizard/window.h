@@ -88,13 +88,16 @@ struct Colour {
 // or a strip of a shade group's colours from left to right, in equal parts.
 using Swatch = std::vector<Colour>;
 
-// One of a vehicle's colour pairs: the top half of the chip is the main
+// One of a vehicle's colour variants: the top half of the chip is the main
 // colour, the bottom half the second one; nothing where the palette has no
 // colour for the number.
 struct ColourChip {
     std::optional<Colour> main;
     std::optional<Colour> second;
     std::string tooltip;  // the pair's numbers
+    // A four-colour variant's colours 3 and 4: the chip is then four bands,
+    // top to bottom, one for each colour.
+    std::vector<std::optional<Colour>> more = {};
     friend bool operator==(const ColourChip&, const ColourChip&) = default;
 };
 
@@ -102,6 +105,14 @@ struct ColourChip {
 // as high as the control: the places every renderer draws them at, in twips.
 inline constexpr int kChipWidth = 180;
 inline constexpr int kChipSpacing = 15;
+
+// A chip's colours in the order its bands stand, top to bottom, each band an
+// equal part of its height.
+inline std::vector<std::optional<Colour>> chipBands(const ColourChip& chip) {
+    std::vector<std::optional<Colour>> bands{chip.main, chip.second};
+    bands.insert(bands.end(), chip.more.begin(), chip.more.end());
+    return bands;
+}
 
 // What a control shows now.
 struct ControlState {
@@ -227,6 +238,7 @@ class Window {
 
     void setText(std::string_view control, std::string text);
     void setEnabled(std::string_view control, bool enabled);
+    void setVisible(std::string_view control, bool visible);
     void setChecked(std::string_view control, bool checked);
     // Empties a list, which leaves nothing picked and its text empty.
     void clearItems(std::string_view control);

@@ -115,11 +115,14 @@ void ColourChips::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
         const QRect chip = chipRect(i);
-        const int half = chip.height() / 2;
-        fill(painter, QRect(chip.left(), chip.top(), chip.width(), half), m_chips[i].main,
-             palette());
-        fill(painter, QRect(chip.left(), chip.top() + half, chip.width(), chip.height() - half),
-             m_chips[i].second, palette());
+        const std::vector<std::optional<wizard::Colour>> bands = wizard::chipBands(m_chips[i]);
+        const int count = static_cast<int>(bands.size());
+        for (int band = 0; band < count; ++band) {
+            const int top = chip.top() + band * chip.height() / count;
+            const int bottom = chip.top() + (band + 1) * chip.height() / count;
+            fill(painter, QRect(chip.left(), top, chip.width(), bottom - top),
+                 bands[static_cast<std::size_t>(band)], palette());
+        }
         outline(painter, chip, palette().color(QPalette::Dark));
     }
 }

@@ -235,8 +235,12 @@ void QtWindow::syncRow(std::size_t row) {
     const wizard::ControlState& state = m_window->state(row);
     QWidget* widget = m_widgets.at(def.name);
     widget->setEnabled(state.enabled);
+    // Shown again only once the wizard hid it: every other widget shows with
+    // its window, or stays within its hidden frame.
     if (!state.visible) {
         widget->hide();
+    } else if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        widget->show();
     }
     switch (def.kind) {
         case wizard::Kind::TextBox: {

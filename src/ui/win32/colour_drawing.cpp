@@ -58,13 +58,15 @@ void drawChips(HDC dc, const RECT& client, UINT dpi, const std::vector<wizard::C
     fill(dc, client, GetSysColor(COLOR_BTNFACE));
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const RECT chip = chipRect(i, client.bottom - client.top, dpi);
-        RECT top = chip;
-        top.bottom = chip.top + (chip.bottom - chip.top) / 2;
-        RECT bottom = chip;
-        bottom.top = top.bottom;
-        const wizard::ColourChip& pair = chips[i];
-        pair.main ? fill(dc, top, ref(*pair.main)) : hatch(dc, top);
-        pair.second ? fill(dc, bottom, ref(*pair.second)) : hatch(dc, bottom);
+        const std::vector<std::optional<wizard::Colour>> bands = wizard::chipBands(chips[i]);
+        const int count = static_cast<int>(bands.size());
+        for (int band = 0; band < count; ++band) {
+            RECT part = chip;
+            part.top = chip.top + MulDiv(chip.bottom - chip.top, band, count);
+            part.bottom = chip.top + MulDiv(chip.bottom - chip.top, band + 1, count);
+            const std::optional<wizard::Colour>& colour = bands[static_cast<std::size_t>(band)];
+            colour ? fill(dc, part, ref(*colour)) : hatch(dc, part);
+        }
         frame(dc, chip);
     }
 }

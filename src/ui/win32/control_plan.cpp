@@ -122,15 +122,16 @@ std::vector<PlannedControl> planControls(const wizard::WindowTable& window, UINT
         const int tb = b.def->tabIndex < 0 ? 1 << 20 : b.def->tabIndex;
         return ta < tb;
     });
-    // The options form one group, which the arrow keys move in; every other
-    // control is a group of its own.
-    bool firstOption = true;
+    // Options next to each other in the tab order form one group, which the
+    // arrow keys move in; an option that Tab reaches after other controls
+    // starts a group of its own, and every other control is one.
+    bool afterOption = false;
     for (PlannedControl& plan : plans) {
         const bool option = plan.def->kind == wizard::Kind::Option;
-        if (!option || firstOption) {
+        if (!option || !afterOption) {
             plan.style |= WS_GROUP;
         }
-        firstOption = firstOption && !option;
+        afterOption = option;
     }
     return plans;
 }

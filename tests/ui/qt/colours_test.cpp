@@ -4,6 +4,7 @@
 #include "ui_test.h"
 
 #include "colour_views.h"
+#include "san_andreas_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -214,5 +215,41 @@ TEST_F(Colours, EachSlotsOwnColourButtonPutsTheColourChosenInItsList) {
     EXPECT_FALSE(control<QComboBox>(shop, u"комбо_оттенки1"_s)->isEnabled());
     // A colour of the palette takes its own place in the catalogue.
     EXPECT_EQ(control<QComboBox>(shop, u"комбо_цвет2"_s)->currentText(), u"Фиолетовый цвет"_s);
+    shop->close();
+}
+
+// A San Andreas vehicle of car4: each chip four bands, colours 1 to 4 from the
+// top, and the palette's colours in the lists by their numbers.
+class SanAndreasColours : public UiTest, public SanAndreasFolder {
+  protected:
+    SanAndreasColours() { offerSanAndreas = true; }
+    static QColor colourOf(int index) { return {red(index), green(index), kBlue}; }
+};
+
+TEST_F(SanAndreasColours, ACar4ChipShowsItsFourColoursTopToBottom) {
+    ui::QtWindow* welcome = startProgram();
+    click(control<QPushButton>(welcome, u"оптион_сан_андреас"_s));
+    type(control<QLineEdit>(welcome, u"txt_path_to_file_privet"_s),
+         QString::fromStdString(game.gameFolder()));
+    click(control<QPushButton>(welcome, u"кнопка_продолжить"_s));
+    settle();
+    ui::QtWindow* shop = qtWindow(u"форма_покраски"_s);
+    ASSERT_NE(shop, nullptr);
+    const auto* list = control<QComboBox>(shop, u"комбо_цвет1"_s);
+    ASSERT_EQ(list->count(), kColours);
+    EXPECT_EQ(iconImage(list, 4).pixelColor(middleOfPart(0, 1)), colourOf(4));
+    pick(control<QComboBox>(shop, "Combo1"), "bullet");
+    auto* chips = control<ui::ColourChips>(shop, u"цвета_сейчас"_s);
+    ASSERT_EQ(chips->chips().size(), 2u);
+    const QImage drawn = chips->grab().toImage();
+    const int variants[][4] = {{1, 2, 3, 4}, {5, 4, 3, 2}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QRect chip = chips->chipRect(i);
+        for (int band = 0; band < 4; ++band) {
+            const QPoint middle(chip.center().x(), chip.top() + (2 * band + 1) * chip.height() / 8);
+            EXPECT_EQ(drawn.pixelColor(middle), colourOf(variants[i][band]))
+                << "chip " << i << ", band " << band;
+        }
+    }
     shop->close();
 }

@@ -3,6 +3,7 @@
 
 #include "layout.h"
 #include "paint_shop_window.h"
+#include "san_andreas_folder.h"
 #include "welcome_window.h"
 
 #include <QAbstractButton>
@@ -475,5 +476,59 @@ TEST_F(Layout, TabReachesTheListsOfThePaintShopOnceTheyAreEnabled) {
     pick(control<QComboBox>(shop, u"комбо_цвет1"_s), u"Белый цвет"_s);
     EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     EXPECT_FALSE(tabChain(first).contains(u"комбо_оттенки1"_s));
+    shop->close();
+}
+
+// San Andreas' option stands in the free place of the welcome window's lower
+// row, its caption whole, released as the seed's options are; its paint shop's
+// colours 3 and 4 show, and take Tab, only for a vehicle of car4.
+class SanAndreasLayout : public UiTest, public SanAndreasFolder {
+  protected:
+    SanAndreasLayout() { offerSanAndreas = true; }
+};
+
+TEST_F(SanAndreasLayout,
+       TheOptionStandsBesideTheCommandsAndTheColoursThreeAndFourBelowTheVariants) {
+    ui::QtWindow* w = startProgram();
+    auto* option = control<QPushButton>(w, u"оптион_сан_андреас"_s);
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isVisible());
+    EXPECT_EQ(option->geometry(), QRect(ui::px(2580), ui::px(4920), ui::px(1455), ui::px(375)));
+    EXPECT_EQ(option->text(), u"GTA: San Andreas"_s);
+    EXPECT_LT(QFontMetrics(option->font()).horizontalAdvance(option->text()), option->width());
+    EXPECT_EQ(w->size(), QSize(485, 358));
+    EXPECT_EQ(tabChain(control<QWidget>(w, u"кнопка_продолжить"_s)),
+              qtNames(tableTabChain(w->window())));
+    click(option);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(control<QPushButton>(w, u"оптион_вайс_сити"_s)->isChecked());
+    type(control<QLineEdit>(w, u"txt_path_to_file_privet"_s),
+         QString::fromStdString(game.gameFolder()));
+    click(control<QPushButton>(w, u"кнопка_продолжить"_s));
+    settle();
+    ui::QtWindow* shop = qtWindow(u"форма_покраски"_s);
+    ASSERT_NE(shop, nullptr);
+    const QStringList four = {u"метка_цвет3"_s, u"комбо_цвет3"_s, u"метка_цвет4"_s,
+                              u"комбо_цвет4"_s};
+    for (const QString& name : four) {
+        EXPECT_FALSE(control<QWidget>(shop, name)->isVisible()) << name.toStdString();
+    }
+    pick(control<QComboBox>(shop, "Combo1"), "bullet");
+    for (const QString& name : four) {
+        EXPECT_TRUE(control<QWidget>(shop, name)->isVisible()) << name.toStdString();
+        EXPECT_EQ(control<QWidget>(shop, name)->geometry(),
+                  expectedRect(shop->window().control(name.toStdString())));
+    }
+    const auto* third = control<QComboBox>(shop, u"комбо_цвет3"_s);
+    EXPECT_EQ(third->count(), SanAndreasFolder::kColours);
+    EXPECT_EQ(third->itemText(2), u"Цвет № 2"_s);
+    QWidget* first = control<QWidget>(shop, u"кнопка_отменить"_s);
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
+    EXPECT_TRUE(tabChain(first).contains(u"комбо_цвет4"_s));
+    pick(control<QComboBox>(shop, "Combo1"), "landstal");
+    for (const QString& name : four) {
+        EXPECT_FALSE(control<QWidget>(shop, name)->isVisible()) << name.toStdString();
+    }
+    EXPECT_EQ(tabChain(first), qtNames(tableTabChain(shop->window())));
     shop->close();
 }

@@ -4,6 +4,8 @@
 // (WM_DRAWITEM), here into a bitmap of the test's own whose pixels are read back.
 #include "win32_ui_test.h"
 
+#include "san_andreas_folder.h"
+
 #include <windows.h>
 
 #include <string>
@@ -194,4 +196,38 @@ TEST_F(Colours, EachSlotsOwnColourButtonPutsTheColourChosenInItsList) {
     Canvas canvas(scaled(200, dpi), height);
     canvas.draw(shop->hwnd(), list1, ODT_COMBOBOX, 17);
     EXPECT_EQ(canvas.at(scaled(2 + 22, dpi), height / 2), RGB(1, 2, 3));
+}
+
+// A San Andreas vehicle of car4: each chip four bands, colours 1 to 4 from the top.
+class SanAndreasColours : public Win32UiTest, public SanAndreasFolder {
+  protected:
+    SanAndreasColours() { offerSanAndreas = true; }
+    static COLORREF colourOf(int index) { return RGB(red(index), green(index), kBlue); }
+};
+
+TEST_F(SanAndreasColours, ACar4ChipShowsItsFourColoursTopToBottom) {
+    ui::win32::Win32Window* welcome = startProgram();
+    ASSERT_NE(welcome, nullptr);
+    click(control(welcome, "оптион_сан_андреас"));
+    type(control(welcome, "txt_path_to_file_privet"), game.gameFolder());
+    click(control(welcome, "кнопка_продолжить"));
+    settle();
+    ui::win32::Win32Window* shop = desktop.find("форма_покраски");
+    ASSERT_NE(shop, nullptr);
+    const UINT dpi = shop->dpi();
+    pick(control(shop, "Combo1"), "bullet");
+    const HWND chips = control(shop, "цвета_сейчас");
+    RECT client{};
+    GetClientRect(chips, &client);
+    ASSERT_GT(client.bottom, 8);
+    Canvas canvas(client.right, client.bottom);
+    canvas.draw(shop->hwnd(), chips, ODT_STATIC, -1);
+    const int variants[][4] = {{1, 2, 3, 4}, {5, 4, 3, 2}};
+    for (int i = 0; i < 2; ++i) {
+        const int x = scaled(13 * i + 6, dpi);
+        for (int band = 0; band < 4; ++band) {
+            EXPECT_EQ(canvas.at(x, (2 * band + 1) * client.bottom / 8), colourOf(variants[i][band]))
+                << "chip " << i << ", band " << band;
+        }
+    }
 }

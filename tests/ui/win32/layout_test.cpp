@@ -2,6 +2,7 @@
 
 #include "control_plan.h"
 #include "paint_shop_window.h"
+#include "san_andreas_folder.h"
 #include "text.h"
 #include "text_layout.h"
 #include "welcome_window.h"
@@ -445,3 +446,54 @@ TEST_P(Wrapping, BreaksLinesAtSpacesByTheMeasureItDrawsWith) {
 
 INSTANTIATE_TEST_SUITE_P(Layout, Wrapping, ::testing::ValuesIn(kWrapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// San Andreas' option in the free place of the welcome window's lower row, a
+// group of its own for the arrow keys (the seed's two stay one), its caption
+// whole; its paint shop's colours 3 and 4 shown only for a vehicle of car4.
+class SanAndreasLayout : public Win32UiTest, public SanAndreasFolder {
+  protected:
+    SanAndreasLayout() { offerSanAndreas = true; }
+};
+
+TEST_F(SanAndreasLayout, TheOptionStandsBesideTheCommandsAndColoursThreeAndFourShowForCar4) {
+    ui::win32::Win32Window* w = startProgram();
+    ASSERT_NE(w, nullptr);
+    const HWND option = w->control("оптион_сан_андреас");
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(IsWindowVisible(option));
+    const wizard::ControlRow& row = w->window().control("оптион_сан_андреас");
+    EXPECT_TRUE(sameRect(clientRectOf(option), expectedRect(row, w->dpi())));
+    EXPECT_TRUE(showsWhole(option, row, w->dpi()));
+    const auto groupOf = [&](const char* name) {
+        return (GetWindowLongW(w->control(name), GWL_STYLE) & WS_GROUP) != 0;
+    };
+    EXPECT_TRUE(groupOf("оптион_вайс_сити"));
+    EXPECT_FALSE(groupOf("оптион_гта_3"));
+    EXPECT_TRUE(groupOf("оптион_сан_андреас"));
+    click(option);
+    EXPECT_EQ(SendMessageW(option, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(w->control("оптион_вайс_сити"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    type(w->control("txt_path_to_file_privet"), game.gameFolder());
+    click(w->control("кнопка_продолжить"));
+    settle();
+    ui::win32::Win32Window* shop = desktop.find("форма_покраски");
+    ASSERT_NE(shop, nullptr);
+    const char* four[] = {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4"};
+    for (const char* name : four) {
+        EXPECT_FALSE(IsWindowVisible(shop->control(name))) << name;
+    }
+    pick(shop->control("Combo1"), "bullet");
+    for (const char* name : four) {
+        EXPECT_TRUE(IsWindowVisible(shop->control(name))) << name;
+    }
+    for (const char* label : {"метка_цвет3", "метка_цвет4"}) {
+        EXPECT_TRUE(showsWhole(shop->control(label), shop->window().control(label), shop->dpi()))
+            << label;
+    }
+    EXPECT_EQ(SendMessageW(shop->control("комбо_цвет4"), CB_GETCOUNT, 0, 0),
+              SanAndreasFolder::kColours);
+    pick(shop->control("Combo1"), "landstal");
+    for (const char* name : four) {
+        EXPECT_FALSE(IsWindowVisible(shop->control(name))) << name;
+    }
+}

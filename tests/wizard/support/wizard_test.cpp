@@ -38,8 +38,8 @@ void WizardTest::TearDown() {
 }
 
 wizard::Window& WizardTest::startProgram() {
-    auto welcome =
-        std::make_unique<wizard::форма_Привет>(desktop, programFolder(), places, vehicles);
+    auto welcome = std::make_unique<wizard::форма_Привет>(desktop, programFolder(), places,
+                                                          vehicles, offerSanAndreas);
     welcome->Load();
     wizard::Window& window = *welcome;
     desktop.openWindow(std::move(welcome));

@@ -36,6 +36,8 @@ class WizardTest : public ::testing::Test {
     // Where the paint shop's picture takes its vehicles: the game's own files,
     // unless a test hands in its own.
     std::shared_ptr<wizard::VehicleSource> vehicles = wizard::gameVehicles();
+    // Whether the welcome window offers San Andreas beside the seed's games.
+    bool offerSanAndreas = false;
 
   private:
     TempFolder m_programFolder;

@@ -41,7 +41,7 @@ ui::QtWindow* UiTest::startProgram() {
 
 ui::QtWindow* UiTest::startProgram(ui::QtDesktop& on) {
     auto welcome = std::make_unique<wizard::форма_Привет>(
-        on, programFolder(), wizard::GamePlaces::ofThisMachine(), vehicles);
+        on, programFolder(), wizard::GamePlaces::ofThisMachine(), vehicles, offerSanAndreas);
     welcome->Load();
     const wizard::Window& window = *welcome;
     on.openWindow(std::move(welcome));

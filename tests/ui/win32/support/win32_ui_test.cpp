@@ -74,7 +74,8 @@ Win32UiTest::~Win32UiTest() {
 }
 
 ui::win32::Win32Window* Win32UiTest::startProgram(ui::win32::Win32Desktop& on) {
-    auto welcome = std::make_unique<wizard::форма_Привет>(on, programFolder(), places, vehicles);
+    auto welcome = std::make_unique<wizard::форма_Привет>(on, programFolder(), places, vehicles,
+                                                          offerSanAndreas);
     g_desktop = &on;
     welcome->Load();
     const wizard::Window& window = *welcome;

@@ -87,6 +87,8 @@ class Win32UiTest : public ::testing::Test {
     // Where the paint shop's picture takes its vehicles: the game's own files,
     // unless a test hands in its own.
     std::shared_ptr<wizard::VehicleSource> vehicles = wizard::gameVehicles();
+    // Whether the welcome window offers San Andreas beside the seed's games.
+    bool offerSanAndreas = false;
 };
 
 // Handles what is waiting in the thread's queue, as the program's loop would.

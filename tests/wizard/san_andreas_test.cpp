@@ -1,0 +1,225 @@
+// San Andreas in the windows: its option beside the seed's two with files of
+// its own, and its paint shop: the vehicles of its definitions, the colours of
+// its palette by number, and colours 3 and 4 for a vehicle of car4.
+#include "wizard_test.h"
+
+#include "paint_shop_window.h"
+#include "san_andreas_folder.h"
+#include "welcome_window.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace test;
+
+namespace {
+
+class SanAndreasWindows : public WizardTest, public SanAndreasFolder {
+  protected:
+    SanAndreasWindows() { offerSanAndreas = true; }
+
+    static wizard::Colour colourOf(int index) { return {red(index), green(index), kBlue}; }
+
+    // The paint shop of the San Andreas folder, reached as a player reaches it.
+    wizard::Window* openShop() {
+        wizard::Window& welcome = startProgram();
+        click(welcome, "оптион_сан_андреас");
+        type(welcome, "txt_path_to_file_privet", game.gameFolder());
+        click(welcome, "кнопка_продолжить");
+        return desktop.window("форма_покраски");
+    }
+
+    static void pickColours(wizard::Window& shop, const std::vector<int>& colours) {
+        const char* lists[] = {"комбо_цвет1", "комбо_цвет2", "комбо_цвет3", "комбо_цвет4"};
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            pick(shop, lists[i], "Цвет № " + std::to_string(colours[i]));
+        }
+    }
+};
+
+const std::vector<std::string> kSanAndreasColourLists = {"метка_цвет3", "комбо_цвет3",
+                                                         "метка_цвет4", "комбо_цвет4"};
+
+}  // namespace
+
+TEST_F(SanAndreasWindows, IsNotOfferedUnlessTheWizardOffersIt) {
+    offerSanAndreas = false;
+    writeBytes(programFile("Version_of_SA.ini"), "True\r\n");
+    wizard::Window& welcome = startProgram();
+    EXPECT_FALSE(welcome.state("оптион_сан_андреас").visible);
+    EXPECT_FALSE(welcome.state("оптион_сан_андреас").checked);
+    welcome.closeByUser();
+    EXPECT_EQ(readBytes(programFile("Version_of_SA.ini")), "True\r\n");
+}
+
+// Its folder and its being chosen live in files of its own; the seed's file
+// says what it says of both options off.
+TEST_F(SanAndreasWindows, ItsChoiceAndFolderAreKeptInItsOwnFiles) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(readBytes(programFile("Path_to_SA.ini")), game.gameFolder() + "\r\n");
+    EXPECT_EQ(readBytes(programFile("Version_of_SA.ini")), "True\r\n");
+    EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "False\r\nFalse\r\n");
+    EXPECT_FALSE(test::exists(programFile("Path_to_VC.ini")));
+    shop->closeByUser();
+
+    writeBytes(programFile("Path_to_VC.ini"), "C:\\vc\r\n");
+    wizard::Window& again = startProgram();
+    EXPECT_TRUE(again.state("оптион_сан_андреас").checked);
+    EXPECT_FALSE(again.state("оптион_вайс_сити").checked);
+    EXPECT_EQ(again.text("txt_path_to_file_privet"), game.gameFolder());
+    // Pressing a seed's option releases it and reads that game's folder.
+    click(again, "оптион_вайс_сити");
+    EXPECT_FALSE(again.state("оптион_сан_андреас").checked);
+    EXPECT_EQ(again.text("txt_path_to_file_privet"), "C:\\vc");
+    again.closeByUser();
+    EXPECT_EQ(readBytes(programFile("Version_of_GTA.ini")), "True\r\nFalse\r\n");
+    EXPECT_EQ(readBytes(programFile("Version_of_SA.ini")), "False\r\n");
+}
+
+TEST_F(SanAndreasWindows, TheFinderOffersItsInstall) {
+    TempFolder drive;
+    const fs::path install = drive.path() / "Rockstar Games" / "GTA San Andreas";
+    writeBytes(install / "gta_sa.exe", "");
+    writeBytes(install / "data" / "carcols.dat", "");
+    places.programFiles = {drive.text()};
+    wizard::Window& welcome = startProgram();
+    click(welcome, "оптион_сан_андреас");
+    desktop.expectPick(std::nullopt);
+    click(welcome, "кнопка_выбери_путь_к_карколсу");
+    ASSERT_EQ(desktop.pickerStartFolders().size(), 1u);
+    EXPECT_EQ(desktop.pickerStartFolders()[0], utf8(install));
+    welcome.closeByUser();
+}
+
+// Its list is the game's own, in the order of the model IDs; its colour lists
+// every colour of the palette by number, each with its swatch, and no shades.
+TEST_F(SanAndreasWindows, ThePaintShopListsTheGamesVehiclesAndItsPalette) {
+    writeBytes(programFile("Carlist_SA.cfg"), "not read\r\n");
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->state("Combo1").items,
+              (std::vector<std::string>{"landstal", "infernus", "bullet"}));
+    for (const char* list : {"комбо_цвет1", "комбо_цвет2", "комбо_цвет3", "комбо_цвет4"}) {
+        SCOPED_TRACE(list);
+        const wizard::ControlState& state = shop->state(list);
+        ASSERT_EQ(state.items.size(), 6u);
+        EXPECT_EQ(state.items.front(), "Цвет № 0");
+        EXPECT_EQ(state.items.back(), "Цвет № 5");
+        ASSERT_EQ(state.swatches.size(), 6u);
+        EXPECT_EQ(state.swatches[3], wizard::Swatch{colourOf(3)});
+    }
+    pick(*shop, "Combo1", "landstal");
+    pickColours(*shop, {3, 5});
+    EXPECT_EQ(shop->text("тхт_цвет1"), "3,");
+    EXPECT_EQ(shop->text("тхт_цвет2"), "5,");
+    EXPECT_FALSE(shop->state("комбо_оттенки1").enabled);
+    EXPECT_TRUE(shop->state("комбо_оттенки1").items.empty());
+    shop->closeByUser();
+}
+
+TEST_F(SanAndreasWindows, WithoutItsDefinitionsItsListBesideTheProgramServes) {
+    std::filesystem::remove(game.dataFolder() / "vehicles.ide");
+    writeBytes(programFile("Carlist_SA.cfg"), "admiral\r\nbullet\r\n");
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->state("Combo1").items, (std::vector<std::string>{"admiral", "bullet"}));
+    shop->closeByUser();
+}
+
+// Without either the wizard cannot go on: said while the shop loads, and
+// nothing is saved, as for a missing list of the seed's games.
+TEST_F(SanAndreasWindows, WithNeitherTheProgramEndsWithNothingSaved) {
+    std::filesystem::remove(game.dataFolder() / "vehicles.ide");
+    desktop.expectBox(wizard::kNoSanAndreasVehicles);
+    wizard::Window& welcome = startProgram();
+    click(welcome, "оптион_сан_андреас");
+    type(welcome, "txt_path_to_file_privet", game.gameFolder());
+    click(welcome, "кнопка_продолжить");
+    EXPECT_TRUE(desktop.programEnded());
+    EXPECT_EQ(desktop.window("форма_покраски"), nullptr);
+    EXPECT_FALSE(test::exists(programFile("Path_to_SA.ini")));
+    EXPECT_FALSE(test::exists(programFile("Version_of_SA.ini")));
+}
+
+// A vehicle of car is painted as in the other games: two colours a variant,
+// its line in car.
+TEST_F(SanAndreasWindows, ACarVehicleTakesTwoColoursAVariant) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "landstal");
+    for (const std::string& control : kSanAndreasColourLists) {
+        EXPECT_FALSE(shop->state(control).visible) << control;
+    }
+    EXPECT_EQ(
+        shop->state("цвета_сейчас").chips,
+        (std::vector<wizard::ColourChip>{{colourOf(4), colourOf(1), "Цвет 1: 4, цвет 2: 1"},
+                                         {colourOf(5), colourOf(1), "Цвет 1: 5, цвет 2: 1"}}));
+    pickColours(*shop, {3, 5});
+    click(*shop, "кнопка_след_раскраска");
+    EXPECT_EQ(shop->text("txt_rezultat"), "landstal,3,5,");
+    EXPECT_EQ(shop->text("метка_что_выходит"), "landstal, Цвет № 3, Цвет № 5, ");
+    desktop.expectBox(
+        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что "
+         "получилось! :)",
+         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok});
+    pickColours(*shop, {0, 2});
+    click(*shop, "кнопка_применить");
+    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kLandstal, "landstal,3,5,0,2,"));
+}
+
+// A vehicle of car4: colours 3 and 4 show, every variant is four numbers, the
+// chips show its four colours and the line goes back into car4.
+TEST_F(SanAndreasWindows, ACar4VehicleTakesFourColoursAVariant) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "bullet");
+    for (const std::string& control : kSanAndreasColourLists) {
+        EXPECT_TRUE(shop->state(control).visible) << control;
+    }
+    wizard::ColourChip first{colourOf(1), colourOf(2),
+                             "Цвет 1: 1, цвет 2: 2, цвет 3: 3, цвет 4: 4"};
+    first.more = {colourOf(3), colourOf(4)};
+    wizard::ColourChip second{colourOf(5), colourOf(4),
+                              "Цвет 1: 5, цвет 2: 4, цвет 3: 3, цвет 4: 2"};
+    second.more = {colourOf(3), colourOf(2)};
+    EXPECT_EQ(shop->state("цвета_сейчас").chips, (std::vector<wizard::ColourChip>{first, second}));
+
+    // Colours 3 and 4 are colours as much as 1 and 2.
+    pickColours(*shop, {1, 2, 3});
+    desktop.expectBox({"Не выбран один из цветов!", "А цвет кто будет выбирать?",
+                       wizard::BoxIcon::Warning, wizard::BoxButtons::Ok});
+    click(*shop, "кнопка_след_раскраска");
+    EXPECT_EQ(shop->text("txt_rezultat"), "");
+
+    pickColours(*shop, {1, 2, 3, 0});
+    click(*shop, "кнопка_след_раскраска");
+    EXPECT_EQ(shop->text("txt_rezultat"), "bullet,1,2,3,0,");
+    EXPECT_EQ(shop->text("метка_что_выходит"), "bullet, Цвет № 1, Цвет № 2, Цвет № 3, Цвет № 0, ");
+    // Another vehicle picked now leaves the paint job of four colours.
+    pick(*shop, "Combo1", "landstal");
+    EXPECT_TRUE(shop->state("комбо_цвет3").visible);
+
+    desktop.expectBox(
+        {"Транспортное средство успешно перекрашено! Запускай игру и смотри, что "
+         "получилось! :)",
+         "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok});
+    pickColours(*shop, {5, 4, 0, 1});
+    click(*shop, "кнопка_применить");
+    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,1,2,3,0,5,4,0,1,"));
+}
+
+// The first two games' shop never shows colours 3 and 4.
+TEST_F(SanAndreasWindows, TheSeedsGamesShowNoColoursThreeAndFour) {
+    wizard::Window* shop = openPaintShop(true, game.gameFolder());
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "infernus");
+    for (const std::string& control : kSanAndreasColourLists) {
+        EXPECT_FALSE(shop->state(control).visible) << control;
+    }
+    EXPECT_EQ(shop->state("комбо_цвет1").items.size(), 17u);
+    shop->closeByUser();
+}

@@ -766,6 +766,26 @@ std::pair<std::optional<int>, std::optional<int>> форма_покраски::S
     return {std::nullopt, std::nullopt};
 }
 
+// San Andreas' colours 3 and 4 in the picture, as ShownPair chooses 1 and 2:
+// a vehicle of two colours has the game's colour 0 there, as the game gives it.
+std::pair<std::optional<int>, std::optional<int>> форма_покраски::ShownThirdAndFourth() const {
+    if (!FourColours()) {
+        return {0, 0};
+    }
+    const std::optional<int> third = tokenIndex(text("тхт_цвет3"));
+    const std::optional<int> fourth = tokenIndex(text("тхт_цвет4"));
+    const bool chosen =
+        tokenIndex(text("тхт_цвет1")) && tokenIndex(text("тхт_цвет2")) && third && fourth;
+    if (chosen && (!m_chipPressed || m_currentQuads.empty())) {
+        return {third, fourth};
+    }
+    if (!m_currentQuads.empty()) {
+        const core::ColourQuad& quad = m_currentQuads[std::min(m_chip, m_currentQuads.size() - 1)];
+        return {quad.third, quad.fourth};
+    }
+    return {std::nullopt, std::nullopt};
+}
+
 // What the picture shows now, drawn in the background: a frame asked for
 // while another is being drawn waits its turn, and one that a later one has
 // overtaken is never drawn, so that a drag or a held key only costs the frames
@@ -780,20 +800,27 @@ void форма_покраски::ShowPicture() {
         return;
     }
     const auto [main, second] = ShownPair();
+    const auto [third, fourth] = ShownThirdAndFourth();
+    const bool sanAndreas = m_game == files::Game::SanAndreas;
+    const render::Paintwork paint{
+        PaletteColour(main, kUnknownPrimary), PaletteColour(second, kUnknownSecondary),
+        PaletteColour(third, kUnknownSecondary), PaletteColour(fourth, kUnknownSecondary)};
     const std::uint64_t frame = ++*m_latestFrame;
     auto drawn = std::make_shared<DrawnPicture>();
     BackgroundJob job;
     job.work = [held = m_held, latest = m_latestFrame, frame, drawn,
-                folder = text("txt_path_to_GTA"), name = m_pictureVehicle,
-                primary = PaletteColour(main, kUnknownPrimary),
-                secondary = PaletteColour(second, kUnknownSecondary), turn = m_turn,
+                folder = text("txt_path_to_GTA"), name = m_pictureVehicle, primary = paint.primary,
+                secondary = paint.secondary, paint, sanAndreas, turn = m_turn,
                 width = m_pictureWidth, height = m_pictureHeight] {
         if (*latest != frame) {
             drawn->overtaken = true;
             return;
         }
         if (held->folder != folder || held->name != name) {
-            model::LoadedVehicle loaded = held->vehicles->load(folder, name);
+            // San Andreas' folder is read by its own rules, whatever its files say.
+            model::LoadedVehicle loaded =
+                sanAndreas ? held->vehicles->load(folder, name, files::Game::SanAndreas)
+                           : held->vehicles->load(folder, name);
             held->vehicle = std::move(loaded.vehicle);
             held->whyNot = std::move(loaded.whyNot);
             held->folder = folder;
@@ -805,7 +832,11 @@ void форма_покраски::ShowPicture() {
             drawn->image.height = height;
             render::View view;
             view.turn = turn;
-            held->vehicles->draw(*held->vehicle, primary, secondary, view, drawn->image);
+            if (sanAndreas) {
+                held->vehicles->draw(*held->vehicle, paint, view, drawn->image);
+            } else {
+                held->vehicles->draw(*held->vehicle, primary, secondary, view, drawn->image);
+            }
         }
     };
     job.done = [this, frame, drawn] {
@@ -1024,7 +1055,15 @@ void форма_покраски::кнопка_применить_Click() {
     const std::string folder = m_writing.folder;
     const std::string line = text("txt_rezultat");
     const core::NewColours newColours = NewColoursOfJob();
+    const bool sanAndreas = m_game == files::Game::SanAndreas;
     perform(Work::Repaint, [&] {
+        // San Andreas' line is found, and its colours counted, by its own rules.
+        if (sanAndreas) {
+            result = core::RewriteColourFile(core::ColourFileRules::SanAndreas, colourFile, folder,
+                                             paint_job_vehicle, line, newColours,
+                                             core::Original::Keep, &kept);
+            return;
+        }
         result = newColours.empty()
                      ? core::RewriteColourFile(colourFile, folder, paint_job_vehicle, line,
                                                core::Original::Keep, &kept)
@@ -1332,10 +1371,12 @@ bool форма_покраски::FourColours() const {
 // the chips show all four colours of a car4 line, and the picture the first two.
 void форма_покраски::ShowSanAndreasColours(const std::string& vehicle) {
     std::vector<ColourChip> chips;
+    m_currentQuads.clear();
     const core::SanAndreasVehicleColours* colours =
         m_sanAndreas ? m_sanAndreas->coloursOf(vehicle) : nullptr;
     if (colours != nullptr && m_colours) {
         const core::Palette& palette = m_colours->palette;
+        m_currentQuads = colours->variants;
         for (const core::ColourQuad& quad : colours->variants) {
             m_currentPairs.push_back({quad.first, quad.second});
             ColourChip chip{colourOf(palette, quad.first), colourOf(palette, quad.second),
@@ -1376,12 +1417,19 @@ core::VariantChoice форма_покраски::CurrentChoice() const {
     return choice;
 }
 
+core::FourColourChoice форма_покраски::CurrentFourColours() const {
+    return {{text("комбо_цвет1"), text("комбо_цвет2"), text("комбо_цвет3"), text("комбо_цвет4")}};
+}
+
 bool форма_покраски::ValidateVariant() {
-    // Colours 3 and 4 of a four-colour vehicle are chosen as 1 and 2 are.
-    if (FourColours() && !CurrentChoice().colour1.empty() && !CurrentChoice().colour2.empty() &&
-        (text("комбо_цвет3").empty() || text("комбо_цвет4").empty())) {
-        desktop().showMessage(*this, kNoColour);
-        return false;
+    // Colours 3 and 4 of a four-colour vehicle are chosen as 1 and 2 are; its
+    // palette's colours have no shades.
+    if (FourColours()) {
+        if (core::ValidateVariant(CurrentFourColours()) == core::VariantWarning::NoColour) {
+            desktop().showMessage(*this, kNoColour);
+            return false;
+        }
+        return true;
     }
     switch (core::ValidateVariant(CurrentChoice())) {
         case core::VariantWarning::NoColour:
@@ -1406,12 +1454,12 @@ void форма_покраски::AddVariant() {
     job.variantNumber = variant_number;
     job.vehicle = paint_job_vehicle;
 
-    const bool four = FourColours();
-    core::AddVariant(job, CurrentChoice(), text("Combo1"));
-    // A car4 variant goes on with colours 3 and 4, in the line and the summary.
-    if (four) {
-        job.line += text("тхт_цвет3") + text("тхт_цвет4");
-        job.summary += text("комбо_цвет3") + ", " + text("комбо_цвет4") + ", ";
+    if (FourColours()) {
+        job.colourToken3 = text("тхт_цвет3");
+        job.colourToken4 = text("тхт_цвет4");
+        core::AddVariant(job, CurrentFourColours(), text("Combo1"));
+    } else {
+        core::AddVariant(job, CurrentChoice(), text("Combo1"));
     }
 
     setText("txt_rezultat", job.line);

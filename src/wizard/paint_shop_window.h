@@ -128,6 +128,7 @@ class форма_покраски final : public Window {
                       void (форма_покраски::*fillShadeList)(core::ShadeRange));
     // What the lists show now, as the paint job is checked and built from it.
     core::VariantChoice CurrentChoice() const;
+    core::FourColourChoice CurrentFourColours() const;
     bool ValidateVariant();
     void AddVariant();
     void FillShadeList(const char* colourBox, const char* shadeList, core::ShadeRange range);
@@ -155,6 +156,7 @@ class форма_покраски final : public Window {
     // The picture of the vehicle: the vehicle read, the pair it shows, its turn.
     void LoadVehicle(const std::string& name);
     std::pair<std::optional<int>, std::optional<int>> ShownPair() const;
+    std::pair<std::optional<int>, std::optional<int>> ShownThirdAndFourth() const;
     render::Rgb PaletteColour(std::optional<int> index, render::Rgb unknown) const;
     void TurnTo(float turn);
     void ShowPicture();
@@ -217,7 +219,8 @@ class форма_покраски final : public Window {
     std::string m_whyNoPicture;
     // The picked vehicle's pairs as the chips show them.
     std::vector<core::ColourPair> m_currentPairs;
-    std::size_t m_chip = 0;         // the chip the picture shows...
+    std::vector<core::ColourQuad> m_currentQuads;  // San Andreas' variants, of four colours
+    std::size_t m_chip = 0;                        // the chip the picture shows...
     bool m_chipPressed = false;     // ...over the chosen colours, since it was pressed
     float m_turn = 0.0F;            // degrees, 0 to 360
     std::optional<int> m_dragFrom;  // where the mouse went down, while it is held

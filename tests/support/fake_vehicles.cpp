@@ -19,9 +19,22 @@ model::LoadedVehicle FakeVehicles::load(const std::string& gameFolder, std::stri
     return loaded;
 }
 
+model::LoadedVehicle FakeVehicles::load(const std::string& gameFolder, std::string_view vehicle,
+                                        files::Game game) {
+    lastGame = game;
+    return load(gameFolder, vehicle);
+}
+
+void FakeVehicles::draw(const model::Vehicle& vehicle, const render::Paintwork& paint,
+                        const render::View& view, render::Image& into) {
+    draw(vehicle, paint.primary, paint.secondary, view, into);
+    lastPaint = paint;
+}
+
 void FakeVehicles::draw(const model::Vehicle& vehicle, render::Rgb primary, render::Rgb secondary,
                         const render::View& view, render::Image& into) {
     lastView = view;
+    lastPaint.reset();
     lastDrawn = vehicle.name;
     const auto width = static_cast<std::size_t>(into.width);
     const auto height = static_cast<std::size_t>(into.height);

@@ -22,7 +22,11 @@ class FakeVehicles final : public wizard::VehicleSource {
     explicit FakeVehicles(std::set<std::string, std::less<>> names = {"infernus", "landstal"});
 
     model::LoadedVehicle load(const std::string& gameFolder, std::string_view vehicle) override;
+    model::LoadedVehicle load(const std::string& gameFolder, std::string_view vehicle,
+                              files::Game game) override;
     void draw(const model::Vehicle& vehicle, render::Rgb primary, render::Rgb secondary,
+              const render::View& view, render::Image& into) override;
+    void draw(const model::Vehicle& vehicle, const render::Paintwork& paint,
               const render::View& view, render::Image& into) override;
 
     std::string whyNot = "Не вышло прочитать модель этого транспорта";
@@ -34,6 +38,10 @@ class FakeVehicles final : public wizard::VehicleSource {
     // What the last drawing showed.
     std::optional<render::View> lastView;
     std::string lastDrawn;  // the vehicle's name
+    // The game the last load was told, and the four colours of the last
+    // drawing in four; nothing for one in two colours.
+    std::optional<files::Game> lastGame;
+    std::optional<render::Paintwork> lastPaint;
 
   private:
     std::set<std::string, std::less<>> m_names;

@@ -3,13 +3,16 @@
 // its palette by number, and colours 3 and 4 for a vehicle of car4.
 #include "wizard_test.h"
 
+#include "fake_vehicles.h"
 #include "paint_shop_window.h"
 #include "san_andreas_folder.h"
 #include "welcome_window.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,5 +224,36 @@ TEST_F(SanAndreasWindows, TheSeedsGamesShowNoColoursThreeAndFour) {
         EXPECT_FALSE(shop->state(control).visible) << control;
     }
     EXPECT_EQ(shop->state("комбо_цвет1").items.size(), 17u);
+    shop->closeByUser();
+}
+
+// The picture of a San Andreas vehicle is read by that game's rules and
+// painted in four colours: a car4 vehicle's colours 3 and 4 as chosen (or its
+// chip's), a car vehicle's as the game gives them, its colour 0.
+TEST_F(SanAndreasWindows, ThePictureIsPaintedInFourColours) {
+    auto fake =
+        std::make_shared<FakeVehicles>(std::set<std::string, std::less<>>{"bullet", "landstal"});
+    vehicles = fake;
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    shop->sizePicture("картинка_транспорта", 40, 30);
+    const auto rgb = [](int index) { return render::Rgb{red(index), green(index), kBlue}; };
+    const auto expectPaint = [&](std::vector<int> colours) {
+        ASSERT_TRUE(fake->lastPaint.has_value());
+        EXPECT_EQ(fake->lastPaint->primary, rgb(colours[0]));
+        EXPECT_EQ(fake->lastPaint->secondary, rgb(colours[1]));
+        EXPECT_EQ(fake->lastPaint->tertiary, rgb(colours[2]));
+        EXPECT_EQ(fake->lastPaint->quaternary, rgb(colours[3]));
+    };
+    pick(*shop, "Combo1", "bullet");
+    EXPECT_EQ(fake->lastGame, files::Game::SanAndreas);
+    expectPaint({1, 2, 3, 4});
+    pickColours(*shop, {5, 4, 0, 1});
+    expectPaint({5, 4, 0, 1});
+    shop->pressChip("цвета_сейчас", 1);
+    expectPaint({5, 4, 3, 2});
+    // The colours chosen stay chosen for the next vehicle, one of car.
+    pick(*shop, "Combo1", "landstal");
+    expectPaint({5, 4, 0, 0});
     shop->closeByUser();
 }

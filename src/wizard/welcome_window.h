@@ -15,8 +15,8 @@ namespace wizard {
 
 inline constexpr char kNoGameFolder[] = "ПУТЬ К КАТАЛОГУ ИГРЫ НЕ ВЫБРАН";
 // Whether the program's welcome window offers San Andreas beside the seed's
-// two games: only once its whole way, to a written car4 line, is there.
-inline constexpr bool kOfferSanAndreas = false;
+// two games; tests of the seed's windows leave it out.
+inline constexpr bool kOfferSanAndreas = true;
 
 extern const WindowTable kWelcomeWindow;
 

@@ -1658,6 +1658,10 @@ void форма_покраски::ForgetNewColours() {
 void форма_покраски::кнопка_родные_цвета_Click() {
     const std::string vehicle = text("Combo1");
     const std::string folder = ColourFolder();
+    if (m_game == files::Game::SanAndreas) {
+        TakeOriginalSanAndreasColours(vehicle, folder);
+        return;
+    }
     core::OriginalPairs original;
     perform(Work::FindOriginal, [&] { original = core::readOriginalPairs(folder, vehicle); });
     if (original.status != core::OriginalPairs::Status::Found || original.pairs.empty()) {
@@ -1676,11 +1680,53 @@ void форма_покраски::кнопка_родные_цвета_Click() {
         choice.colour2 = entryTextOf(pair.second, m_game);
         core::AddVariant(job, choice, vehicle);
     }
+    TakeOriginalJob(job);
+}
+
+// The kept original's variants as the paint job, which Apply writes as it stands.
+void форма_покраски::TakeOriginalJob(const core::PaintJob& job) {
     setText("txt_rezultat", job.line);
     setText("метка_что_выходит", job.summary);
     variant_number = job.variantNumber;
     paint_job_vehicle = job.vehicle;
     m_jobIsOriginal = true;
+}
+
+// San Andreas' original by that game's rules: each variant of a car4 line
+// four colours, of a car line two, as the player would have added them.
+void форма_покраски::TakeOriginalSanAndreasColours(const std::string& vehicle,
+                                                   const std::string& folder) {
+    core::OriginalSanAndreasColours original;
+    perform(Work::FindOriginal,
+            [&] { original = core::readOriginalSanAndreasColours(folder, vehicle); });
+    if (original.status != core::OriginalPairs::Status::Found ||
+        original.colours.variants.empty()) {
+        desktop().showMessage(*this, noOriginalPairs(original.status, vehicle));
+        return;
+    }
+    core::PaintJob job;
+    job.vehicleToken = core::vehicleToken(vehicle);
+    job.variantNumber = 1;
+    for (const core::ColourQuad& quad : original.colours.variants) {
+        const auto token = [](int index) { return core::colourToken(std::to_string(index)); };
+        job.colourToken1 = token(quad.first);
+        job.colourToken2 = token(quad.second);
+        if (original.colours.fourColours) {
+            job.colourToken3 = token(quad.third);
+            job.colourToken4 = token(quad.fourth);
+            core::AddVariant(
+                job,
+                core::FourColourChoice{{ownColourText(quad.first), ownColourText(quad.second),
+                                        ownColourText(quad.third), ownColourText(quad.fourth)}},
+                vehicle);
+        } else {
+            core::VariantChoice choice;
+            choice.colour1 = ownColourText(quad.first);
+            choice.colour2 = ownColourText(quad.second);
+            core::AddVariant(job, choice, vehicle);
+        }
+    }
+    TakeOriginalJob(job);
 }
 
 }  // namespace wizard

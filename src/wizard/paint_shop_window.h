@@ -116,6 +116,8 @@ class форма_покраски final : public Window {
     // "Родные цвета": the picked vehicle's pairs from the kept original, as
     // the paint job.
     void кнопка_родные_цвета_Click();
+    void TakeOriginalSanAndreasColours(const std::string& vehicle, const std::string& folder);
+    void TakeOriginalJob(const core::PaintJob& job);
     // The colours chosen in this shop that the paint job names, to be added
     // to the palette with it.
     core::NewColours NewColoursOfJob() const;

@@ -43,6 +43,10 @@ class SanAndreasWindows : public WizardTest, public SanAndreasFolder {
     }
 };
 
+const wizard::Message kRepainted{
+    "Транспортное средство успешно перекрашено! Запускай игру и смотри, что получилось! :)",
+    "Покраска завершена!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok};
+
 const std::vector<std::string> kSanAndreasColourLists = {"метка_цвет3", "комбо_цвет3",
                                                          "метка_цвет4", "комбо_цвет4"};
 
@@ -256,4 +260,28 @@ TEST_F(SanAndreasWindows, ThePictureIsPaintedInFourColours) {
     pick(*shop, "Combo1", "landstal");
     expectPaint({5, 4, 0, 0});
     shop->closeByUser();
+}
+
+// "Родные цвета" of a car4 vehicle gives back its original's four colours a
+// variant, and Apply writes them into car4 as they were.
+TEST_F(SanAndreasWindows, TheOriginalsColoursComeBackFourAVariant) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "bullet");
+    pickColours(*shop, {0, 0, 0, 0});
+    desktop.expectBox(kRepainted);
+    click(*shop, "кнопка_применить");
+    ASSERT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,0,0,0,0,"));
+
+    wizard::Window* again = openShop();
+    ASSERT_NE(again, nullptr);
+    pick(*again, "Combo1", "bullet");
+    click(*again, "кнопка_родные_цвета");
+    EXPECT_EQ(again->text("txt_rezultat"), "bullet,1,2,3,4,5,4,3,2,");
+    EXPECT_EQ(again->text("метка_что_выходит"),
+              "bullet, Цвет № 1, Цвет № 2, Цвет № 3, Цвет № 4, Цвет № 5, Цвет № 4, Цвет № 3, "
+              "Цвет № 2, ");
+    desktop.expectBox(kRepainted);
+    click(*again, "кнопка_применить");
+    EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,1,2,3,4,5,4,3,2,"));
 }

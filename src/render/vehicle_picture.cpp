@@ -299,17 +299,81 @@ struct Setup {
     float flatToLight = -2.0F;
 };
 
-// The first half of a triangle's setup, enough to know which pass draws it:
-// false for a triangle that covers nothing or whose data is bad.
-bool place(const model::Mesh& mesh, const model::Triangle& triangle,
-           const ProjectedVertex* projected, const Surface* surfaces, const Camera& camera,
-           Setup& s) {
-    const std::size_t count = mesh.vertices.size();
-    if (triangle.a >= count || triangle.b >= count || triangle.c >= count) {
-        return false;
+// What of a triangle no view changes, worked out once for a vehicle. Only
+// the triangles that can show are kept: their corners there and within
+// reach, and not all on one line (a line or a point in the model is drawn as
+// nothing, whatever a rounding on screen would make of it: the loader says so
+// of a car of nothing else).
+struct Face {
+    std::array<std::uint32_t, 3> corner{};  // into the mesh's vertices
+    std::uint32_t surface = 0;              // into the mesh's surfaces
+    float x0 = 0, y0 = 0, z0 = 0;           // the first corner's place
+    // (b - a) x (c - a), and its length.
+    float nx = 0, ny = 0, nz = 0;
+    float length = 0;
+    // For the corners as given [0], and with the last two swapped [1] as the
+    // grid's winding may put them: whether the model's normals call that
+    // side its front, and whether they say nothing of the face.
+    std::array<bool, 2> modelFront{};
+    std::array<bool, 2> flat{};
+};
+
+// The face of three corners in this order as the model sees it.
+struct ModelSide {
+    float nx, ny, nz;
+    float faceSquared;
+    bool front;
+    bool flat;
+};
+
+ModelSide modelSideOf(const model::Vertex& v0, const model::Vertex& v1, const model::Vertex& v2) {
+    // Models are not always closed, so both sides are drawn; which side the
+    // model calls its front comes from its normals, whatever its winding.
+    const float ax = v1.x - v0.x, ay = v1.y - v0.y, az = v1.z - v0.z;
+    const float bx = v2.x - v0.x, by = v2.y - v0.y, bz = v2.z - v0.z;
+    const float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    const float sx = v0.nx + v1.nx + v2.nx, sy = v0.ny + v1.ny + v2.ny, sz = v0.nz + v1.nz + v2.nz;
+    const float along = nx * sx + ny * sy + nz * sz;
+    const float faceSquared = nx * nx + ny * ny + nz * nz;
+    // Normals that lie in the face, or none at all (a model without normals
+    // gets them all pointing up), light it as one flat face.
+    constexpr float kLeastCosine = 0.2F;
+    const bool flat =
+        along * along <= kLeastCosine * kLeastCosine * faceSquared * (sx * sx + sy * sy + sz * sz);
+    return {nx, ny, nz, faceSquared, along >= 0, flat};
+}
+
+std::optional<Face> faceOf(const model::Mesh& mesh, const model::Triangle& triangle) {
+    if (!model::drawable(mesh, triangle) || !model::showsArea(mesh, triangle)) {
+        return std::nullopt;
     }
-    std::array<std::uint32_t, 3> index{triangle.a, triangle.b, triangle.c};
-    s.p = {&projected[index[0]], &projected[index[1]], &projected[index[2]]};
+    const model::Vertex& a = mesh.vertices[triangle.a];
+    const model::Vertex& b = mesh.vertices[triangle.b];
+    const model::Vertex& c = mesh.vertices[triangle.c];
+    const ModelSide given = modelSideOf(a, b, c);
+    const ModelSide swapped = modelSideOf(a, c, b);
+    Face f;
+    f.corner = {triangle.a, triangle.b, triangle.c};
+    f.surface =
+        static_cast<std::uint32_t>(std::min<std::size_t>(triangle.material, mesh.materials.size()));
+    f.x0 = a.x;
+    f.y0 = a.y;
+    f.z0 = a.z;
+    f.nx = given.nx;
+    f.ny = given.ny;
+    f.nz = given.nz;
+    f.length = std::sqrt(given.faceSquared);
+    f.modelFront = {given.front, swapped.front};
+    f.flat = {given.flat, swapped.flat};
+    return f;
+}
+
+// The first half of a triangle's setup, enough to know which pass draws it:
+// false for a triangle that covers nothing on the grid or lies behind the
+// camera.
+bool place(const Face& face, const ProjectedVertex* projected, const Surface* surfaces,
+           const Camera& camera, Setup& s) {
+    s.p = {&projected[face.corner[0]], &projected[face.corner[1]], &projected[face.corner[2]]};
     if (!s.p[0]->valid || !s.p[1]->valid || !s.p[2]->valid) {
         return false;
     }
@@ -318,39 +382,26 @@ bool place(const model::Mesh& mesh, const model::Triangle& triangle,
     if (s.area == 0) {
         return false;
     }
+    std::size_t order = 0;
     if (s.area < 0) {
         std::swap(s.p[1], s.p[2]);
-        std::swap(index[1], index[2]);
         s.area = -s.area;
+        order = 1;
     }
-
-    // Models are not always closed, so both sides are drawn; the side the
-    // camera sees is lit as if its normals faced the camera. Which side the
-    // model calls its front comes from its normals, whatever its winding.
-    const model::Vertex& v0 = mesh.vertices[index[0]];
-    const model::Vertex& v1 = mesh.vertices[index[1]];
-    const model::Vertex& v2 = mesh.vertices[index[2]];
-    const float ax = v1.x - v0.x, ay = v1.y - v0.y, az = v1.z - v0.z;
-    const float bx = v2.x - v0.x, by = v2.y - v0.y, bz = v2.z - v0.z;
-    const float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    const float sx = v0.nx + v1.nx + v2.nx, sy = v0.ny + v1.ny + v2.ny, sz = v0.nz + v1.nz + v2.nz;
-    const float along = nx * sx + ny * sy + nz * sz;
-    const bool modelFront = along >= 0;
-    const bool cameraFront =
-        nx * (camera.eyeX - v0.x) + ny * (camera.eyeY - v0.y) + nz * (camera.eyeZ - v0.z) >= 0;
-    s.backSeen = modelFront != cameraFront;
-    // Normals that lie in the face, or none at all (a model without normals
-    // gets them all pointing up), light it as one flat face.
-    const float faceSquared = nx * nx + ny * ny + nz * nz;
-    constexpr float kLeastCosine = 0.2F;
+    // Swapping two corners turns the face's normal round, exactly.
+    const float turned = order == 0 ? 1.0F : -1.0F;
+    const float nx = turned * face.nx, ny = turned * face.ny, nz = turned * face.nz;
+    // The side the camera sees is lit as if its normals faced the camera.
+    const bool cameraFront = nx * (camera.eyeX - face.x0) + ny * (camera.eyeY - face.y0) +
+                                 nz * (camera.eyeZ - face.z0) >=
+                             0;
+    s.backSeen = face.modelFront[order] != cameraFront;
     s.flatToLight = -2.0F;
-    if (along * along <=
-        kLeastCosine * kLeastCosine * faceSquared * (sx * sx + sy * sy + sz * sz)) {
+    if (face.flat[order]) {
         const float toLight = nx * camera.lightX + ny * camera.lightY + nz * camera.lightZ;
-        const float length = std::sqrt(faceSquared);
-        s.flatToLight = length > 0 ? (cameraFront ? toLight : -toLight) / length : 0.0F;
+        s.flatToLight = face.length > 0 ? (cameraFront ? toLight : -toLight) / face.length : 0.0F;
     }
-    s.surface = &surfaces[std::min<std::size_t>(triangle.material, mesh.materials.size())];
+    s.surface = &surfaces[face.surface];
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
     return true;
 }
@@ -574,7 +625,7 @@ void rasterise(const Target& target, const Setup& s, Pass pass) {
 // A triangle left for later in the frame.
 struct Later {
     std::uint32_t mesh = 0;
-    std::uint32_t triangle = 0;
+    std::uint32_t face = 0;
     float invDepth = 0;
 };
 
@@ -590,39 +641,80 @@ struct Frame {
     std::vector<Later> backSeen;
     std::vector<Later> seeThrough;
     std::vector<float> tileFarthest;  // the farthest 1/depth in each tile of samples
-    // The framing of the vehicle last drawn, and what tells that vehicle.
+    std::vector<float> columnFarthest;
+    // Worked out once for the vehicle last drawn: its framing and the faces
+    // that can show (of mesh m: firstFace[m] up to firstFace[m + 1]).
     Framing framing;
-    std::uint64_t framingKey = 0;
-    bool framingKnown = false;
+    std::vector<Face> faces;
+    std::vector<std::size_t> firstFace;
+    bool vehicleKnown = false;
+    // What those depend on, copied, to tell the next frame's vehicle from it:
+    // for each mesh the count of its vertices, triangles and materials.
+    std::vector<std::size_t> knownCounts;
+    std::vector<model::Vertex> knownVertices;
+    std::vector<model::Triangle> knownTriangles;
     detail::FramedPoints framedPoints;
     bool drewAny = false;  // some triangle of the frame was placed on the grid
 };
 
-// What the framing depends on: every place and every triangle, mixed a word
-// at a time. Far cheaper than the framing, which is worked out anew only when
-// this changes.
-std::uint64_t framingKeyOf(const model::Vehicle& vehicle) {
-    std::uint64_t key = 0xCBF29CE484222325ULL;
-    const auto mix = [&key](std::uint64_t word) { key = (key ^ word) * 0x100000001B3ULL; };
-    const auto bits = [](float f) {
-        std::uint32_t b = 0;
-        std::memcpy(&b, &f, sizeof b);
-        return b;
-    };
-    mix(vehicle.meshes.size());
-    for (const model::Mesh& mesh : vehicle.meshes) {
-        mix(mesh.vertices.size());
-        for (const model::Vertex& v : mesh.vertices) {
-            mix((std::uint64_t{bits(v.x)} << 32) | bits(v.y));
-            mix(bits(v.z));
-        }
-        mix(mesh.triangles.size());
-        for (const model::Triangle& t : mesh.triangles) {
-            mix((std::uint64_t{t.a} << 32) | t.b);
-            mix(t.c);
-        }
+// Whether the vehicle is the one the frame's faces and framing were worked out
+// for: the same places, normals and triangles. A comparison of memory, far
+// cheaper than working them out.
+bool sameVehicle(const model::Vehicle& vehicle, const Frame& frame) {
+    if (!frame.vehicleKnown || frame.knownCounts.size() != 3 * vehicle.meshes.size()) {
+        return false;
     }
-    return key;
+    const model::Vertex* vertices = frame.knownVertices.data();
+    const model::Triangle* triangles = frame.knownTriangles.data();
+    const std::size_t* counts = frame.knownCounts.data();
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        if (counts[0] != mesh.vertices.size() || counts[1] != mesh.triangles.size() ||
+            counts[2] != mesh.materials.size()) {
+            return false;
+        }
+        counts += 3;
+        // Plain floats and integers without padding: equal bytes, equal data.
+        if (!mesh.vertices.empty() &&
+            std::memcmp(vertices, mesh.vertices.data(),
+                        mesh.vertices.size() * sizeof(model::Vertex)) != 0) {
+            return false;
+        }
+        if (!mesh.triangles.empty() &&
+            std::memcmp(triangles, mesh.triangles.data(),
+                        mesh.triangles.size() * sizeof(model::Triangle)) != 0) {
+            return false;
+        }
+        vertices += mesh.vertices.size();
+        triangles += mesh.triangles.size();
+    }
+    return true;
+}
+
+void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
+    frame.vehicleKnown = false;
+    frame.framing = framingOf(vehicle, frame.framedPoints);
+    frame.faces.clear();
+    frame.firstFace.clear();
+    frame.knownCounts.clear();
+    frame.knownVertices.clear();
+    frame.knownTriangles.clear();
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        frame.firstFace.push_back(frame.faces.size());
+        for (const model::Triangle& triangle : mesh.triangles) {
+            if (const std::optional<Face> face = faceOf(mesh, triangle)) {
+                frame.faces.push_back(*face);
+            }
+        }
+        frame.knownCounts.insert(
+            frame.knownCounts.end(),
+            {mesh.vertices.size(), mesh.triangles.size(), mesh.materials.size()});
+        frame.knownVertices.insert(frame.knownVertices.end(), mesh.vertices.begin(),
+                                   mesh.vertices.end());
+        frame.knownTriangles.insert(frame.knownTriangles.end(), mesh.triangles.begin(),
+                                    mesh.triangles.end());
+    }
+    frame.firstFace.push_back(frame.faces.size());
+    frame.vehicleKnown = true;
 }
 
 // Tiles of 8 x 8 samples.
@@ -755,9 +847,7 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     frame.seeThrough.clear();
     const Target target{frame.samples.data(), frame.depth.data(), gridWidth, gridHeight};
     const auto drawLater = [&](const Later& later, Setup& s, Pass pass) {
-        const model::Mesh& mesh = vehicle.meshes[later.mesh];
-        if (place(mesh, mesh.triangles[later.triangle],
-                  frame.vertices.data() + frame.firstVertex[later.mesh],
+        if (place(frame.faces[later.face], frame.vertices.data() + frame.firstVertex[later.mesh],
                   frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s) &&
             !hidden(s, frame, gridWidth, gridHeight)) {
             finish(s);
@@ -766,19 +856,14 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     };
     Setup s;
     for (std::size_t m = 0; m < vehicle.meshes.size(); ++m) {
-        const model::Mesh& mesh = vehicle.meshes[m];
         const ProjectedVertex* projected = frame.vertices.data() + frame.firstVertex[m];
         const Surface* surfaces = frame.surfaces.data() + frame.firstSurface[m];
-        for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
-            // A line or a point in the model is drawn as nothing, whatever a
-            // rounding on screen would make of it: the loader says so of a car
-            // of nothing else.
-            if (!place(mesh, mesh.triangles[t], projected, surfaces, camera, s) ||
-                !model::showsArea(mesh, mesh.triangles[t])) {
+        for (std::size_t f = frame.firstFace[m]; f < frame.firstFace[m + 1]; ++f) {
+            if (!place(frame.faces[f], projected, surfaces, camera, s)) {
                 continue;
             }
             frame.drewAny = true;
-            const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(t),
+            const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(f),
                               s.invDepth};
             if (s.surface->seeThrough) {
                 frame.seeThrough.push_back(later);
@@ -853,11 +938,8 @@ bool drawFrame(const model::Vehicle& vehicle, const Paintwork& colours, const Vi
     buffers.depth.assign(sampleCount, 0.0F);
     buffers.drewAny = false;
 
-    const std::uint64_t key = framingKeyOf(vehicle);
-    if (!buffers.framingKnown || buffers.framingKey != key) {
-        buffers.framing = framingOf(vehicle, buffers.framedPoints);
-        buffers.framingKey = key;
-        buffers.framingKnown = true;
+    if (!sameVehicle(vehicle, buffers)) {
+        learnVehicle(vehicle, buffers);
     }
     if (buffers.framing.any) {
         // One angle for every way of saying it: -90 and 270 draw alike.

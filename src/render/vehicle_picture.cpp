@@ -272,6 +272,11 @@ struct ProjectedVertex {
     float u = 0.0F, v = 0.0F;
     float reflectionU = 0.5F, reflectionV = 0.5F;  // where the normal meets the environment map
     bool valid = false;
+    // The environment map's colour here, seen from the front [0] and from the
+    // back [1], and the map it is of: looked up the first time a triangle
+    // needs it in a frame, as the corner's triangles share it.
+    mutable std::array<const TextureState*, 2> shineOf{};
+    mutable std::array<model::Argb, 2> shine{};
 };
 
 struct Target {
@@ -422,9 +427,14 @@ void finish(Setup& s) {
             // as the light is: where the normals agree, as on a flat face,
             // that is the lookup of every sample; a body's small triangles
             // bend their normals little.
-            const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
-            const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
-            const Colour t = colourOf(bilinear(map->levels.front(), u, v));
+            const std::size_t side = s.backSeen ? 1 : 0;
+            if (p.shineOf[side] != map) {
+                const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
+                const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+                p.shine[side] = bilinear(map->levels.front(), u, v);
+                p.shineOf[side] = map;
+            }
+            const Colour t = colourOf(p.shine[side]);
             const float k = s.surface->reflectionStrength;
             s.shineR[i] = t.r * k;
             s.shineG[i] = t.g * k;
@@ -729,15 +739,31 @@ int tilesAcross(int gridWidth) {
 void findTileFarthest(Frame& frame, int gridWidth, int gridHeight) {
     const int across = tilesAcross(gridWidth);
     const int down = (gridHeight + (1 << kTileShift) - 1) >> kTileShift;
-    frame.tileFarthest.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down),
-                              std::numeric_limits<float>::max());
-    const float* depth = frame.depth.data();
-    for (int y = 0; y < gridHeight; ++y) {
+    const auto width = static_cast<std::size_t>(gridWidth);
+    frame.tileFarthest.resize(static_cast<std::size_t>(across) * static_cast<std::size_t>(down));
+    frame.columnFarthest.resize(width);
+    float* column = frame.columnFarthest.data();
+    for (int ty = 0; ty < down; ++ty) {
+        // Down each column of the tiles' row first, many columns at once;
+        // then across each tile's columns.
+        std::fill(column, column + width, std::numeric_limits<float>::max());
+        const int last = std::min(gridHeight, (ty + 1) << kTileShift);
+        for (int y = ty << kTileShift; y < last; ++y) {
+            const float* depth = frame.depth.data() + static_cast<std::size_t>(y) * width;
+            for (std::size_t x = 0; x < width; ++x) {
+                column[x] = depth[x] < column[x] ? depth[x] : column[x];
+            }
+        }
         float* tiles = frame.tileFarthest.data() +
-                       static_cast<std::size_t>(y >> kTileShift) * static_cast<std::size_t>(across);
-        for (int x = 0; x < gridWidth; ++x, ++depth) {
-            float& farthest = tiles[x >> kTileShift];
-            farthest = std::min(farthest, *depth);
+                       static_cast<std::size_t>(ty) * static_cast<std::size_t>(across);
+        for (int tx = 0; tx < across; ++tx) {
+            const std::size_t first = static_cast<std::size_t>(tx) << kTileShift;
+            const std::size_t end = std::min(width, first + (std::size_t{1} << kTileShift));
+            float farthest = column[first];
+            for (std::size_t x = first + 1; x < end; ++x) {
+                farthest = std::min(farthest, column[x]);
+            }
+            tiles[tx] = farthest;
         }
     }
 }
@@ -785,6 +811,7 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
         for (const model::Vertex& v : mesh.vertices) {
             ProjectedVertex& out = frame.vertices[next++];
             out.valid = false;
+            out.shineOf = {};
             if (!model::withinReach(v)) {
                 continue;  // left out, as it is of the framing
             }
@@ -887,27 +914,30 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     }
 }
 
-// Each pixel is the mean of its samples.
+// Each pixel is the mean of its samples: red and blue summed side by side in
+// one word, as four samples' bytes stay below 2^16.
 void resolve(const std::vector<std::uint32_t>& samples, int gridWidth, Image& into) {
     const auto gridRow = static_cast<std::size_t>(gridWidth);
     constexpr std::uint32_t kCount = kSamplesPerAxis * kSamplesPerAxis;
     constexpr std::uint32_t kRound = kCount / 2;
+    static_assert(kCount * 0xFF < 0x10000);
     std::uint32_t* out = into.pixels.data();
     for (int y = 0; y < into.height; ++y) {
         for (int x = 0; x < into.width; ++x) {
-            std::uint32_t r = 0;
-            std::uint32_t g = 0;
-            std::uint32_t b = 0;
+            std::uint32_t redBlue = 0;
+            std::uint32_t green = 0;
             for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
                 const std::uint32_t* row =
                     samples.data() + static_cast<std::size_t>(y * kSamplesPerAxis + sy) * gridRow +
                     static_cast<std::size_t>(x * kSamplesPerAxis);
                 for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
-                    r += (row[sx] >> 16) & 0xFF;
-                    g += (row[sx] >> 8) & 0xFF;
-                    b += row[sx] & 0xFF;
+                    redBlue += row[sx] & 0x00FF00FFU;
+                    green += row[sx] & 0x0000FF00U;
                 }
             }
+            const std::uint32_t r = redBlue >> 16;
+            const std::uint32_t g = green >> 8;
+            const std::uint32_t b = redBlue & 0xFFFFU;
             *out++ = 0xFF000000U | (((r + kRound) / kCount) << 16) |
                      (((g + kRound) / kCount) << 8) | ((b + kRound) / kCount);
         }

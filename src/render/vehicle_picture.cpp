@@ -532,6 +532,21 @@ std::uint32_t packed(float r, float g, float b) {
     return (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
+// Narrows the samples first..last of a row (counted from the row's first)
+// to those where an edge function that is `at` there and changes by `step`
+// from sample to sample is not negative.
+void narrowToEdge(std::int64_t at, std::int64_t step, std::int64_t& first, std::int64_t& last) {
+    if (step > 0) {
+        if (at < 0) {
+            first = std::max(first, (-at + step - 1) / step);
+        }
+    } else if (at < 0) {
+        last = -1;
+    } else if (step < 0) {
+        last = std::min(last, at / -step);
+    }
+}
+
 // Rasterises one triangle with edge functions over its bounding box, sample
 // by sample.
 template <Pass pass, Fill fill>
@@ -566,7 +581,7 @@ void rasterise(const Target& target, const Setup& s) {
         stepY[i] = dx * kSub;
         atStart[i] = dx * (startY - a.y) - dy * (startX - a.x) - (topLeft ? 0 : 1);
     }
-    // The corners' weights on the screen step linearly from sample to sample.
+    // The corners' weights on the screen, from a sample's edge functions.
     const double inverseArea = 1.0 / static_cast<double>(s.area);
     const auto weight = [inverseArea](std::int64_t e) {
         return static_cast<float>(static_cast<double>(e) * inverseArea);
@@ -581,17 +596,27 @@ void rasterise(const Target& target, const Setup& s) {
 
     for (std::int64_t y = y0; y <= y1; ++y) {
         const std::int64_t row = y - y0;
-        std::int64_t e0 = atStart[0] + row * stepY[0];
-        std::int64_t e1 = atStart[1] + row * stepY[1];
-        std::int64_t e2 = atStart[2] + row * stepY[2];
-        float b1 = weight(e1);
-        float b2 = weight(e2);
-        std::size_t at = static_cast<std::size_t>(y) * gridRow + static_cast<std::size_t>(x0);
-        for (std::int64_t x = x0; x <= x1; ++x, ++at, e0 += stepX[0], e1 += stepX[1],
-                          e2 += stepX[2], b1 += b1StepX, b2 += b2StepX) {
-            if ((e0 | e1 | e2) < 0) {
-                continue;
-            }
+        std::array<std::int64_t, 3> e{atStart[0] + row * stepY[0], atStart[1] + row * stepY[1],
+                                      atStart[2] + row * stepY[2]};
+        // The row's samples inside all three edges, from the edges alone.
+        std::int64_t first = 0;
+        std::int64_t last = x1 - x0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            narrowToEdge(e[i], stepX[i], first, last);
+        }
+        if (first > last) {
+            continue;
+        }
+        // The weights step from the row's start to its first sample inside.
+        float b1 = weight(e[1]);
+        float b2 = weight(e[2]);
+        for (std::int64_t x = 0; x < first; ++x) {
+            b1 += b1StepX;
+            b2 += b2StepX;
+        }
+        std::size_t at =
+            static_cast<std::size_t>(y) * gridRow + static_cast<std::size_t>(x0 + first);
+        for (std::int64_t x = first; x <= last; ++x, ++at, b1 += b1StepX, b2 += b2StepX) {
             const float depth = s.w[0] + depthD1 * b1 + depthD2 * b2;
             if (!(depth > target.depth[at])) {
                 continue;

@@ -264,19 +264,26 @@ std::uint32_t channel(float value) {
     return static_cast<std::uint32_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
 }
 
+// Where a vertex lands on the grid: all that placing a triangle reads of it,
+// kept small, as the triangles reach their corners all over the vertices.
 struct ProjectedVertex {
     // On the sample grid, in 1/kSub of a sample.
-    std::int64_t x = 0, y = 0;
+    std::int32_t x = 0, y = 0;
     float invDepth = 0.0F;
+    bool valid = false;
+};
+static_assert(kFarOff * kSub < double{std::numeric_limits<std::int32_t>::max()});
+
+// What shading a triangle reads of its corner.
+struct VertexShading {
     float toLight = 0.0F;  // the cosine of the normal to the light
     float u = 0.0F, v = 0.0F;
     float reflectionU = 0.5F, reflectionV = 0.5F;  // where the normal meets the environment map
-    bool valid = false;
     // The environment map's colour here, seen from the front [0] and from the
     // back [1], and the map it is of: looked up the first time a triangle
     // needs it in a frame, as the corner's triangles share it.
-    mutable std::array<const TextureState*, 2> shineOf{};
-    mutable std::array<model::Argb, 2> shine{};
+    std::array<const TextureState*, 2> shineOf{};
+    std::array<model::Argb, 2> shine{};
 };
 
 struct Target {
@@ -290,6 +297,7 @@ struct Target {
 // its light per corner for the side the camera sees.
 struct Setup {
     std::array<const ProjectedVertex*, 3> p{};
+    std::array<VertexShading*, 3> shading{};
     std::array<float, 3> light{}, u{}, v{}, w{};
     // The environment map's colour at each corner, at the material's strength.
     std::array<float, 3> shineR{}, shineG{}, shineB{};
@@ -376,20 +384,27 @@ std::optional<Face> faceOf(const model::Mesh& mesh, const model::Triangle& trian
 // The first half of a triangle's setup, enough to know which pass draws it:
 // false for a triangle that covers nothing on the grid or lies behind the
 // camera.
-bool place(const Face& face, const ProjectedVertex* projected, const Surface* surfaces,
-           const Camera& camera, Setup& s) {
+bool place(const Face& face, const ProjectedVertex* projected, VertexShading* shading,
+           const Surface* surfaces, const Camera& camera, Setup& s) {
     s.p = {&projected[face.corner[0]], &projected[face.corner[1]], &projected[face.corner[2]]};
     if (!s.p[0]->valid || !s.p[1]->valid || !s.p[2]->valid) {
         return false;
     }
-    s.area = (s.p[1]->x - s.p[0]->x) * (s.p[2]->y - s.p[0]->y) -
-             (s.p[1]->y - s.p[0]->y) * (s.p[2]->x - s.p[0]->x);
+    const auto at = [&s](std::size_t i) {
+        return std::array<std::int64_t, 2>{s.p[i]->x, s.p[i]->y};
+    };
+    const auto [x0, y0] = at(0);
+    const auto [x1, y1] = at(1);
+    const auto [x2, y2] = at(2);
+    s.area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
     if (s.area == 0) {
         return false;
     }
+    s.shading = {&shading[face.corner[0]], &shading[face.corner[1]], &shading[face.corner[2]]};
     std::size_t order = 0;
     if (s.area < 0) {
         std::swap(s.p[1], s.p[2]);
+        std::swap(s.shading[1], s.shading[2]);
         s.area = -s.area;
         order = 1;
     }
@@ -415,12 +430,12 @@ bool place(const Face& face, const ProjectedVertex* projected, const Surface* su
 void finish(Setup& s) {
     const float side = s.backSeen ? -1.0F : 1.0F;
     for (std::size_t i = 0; i < 3; ++i) {
-        const ProjectedVertex& p = *s.p[i];
+        VertexShading& p = *s.shading[i];
         const float toLight = s.flatToLight >= -1.0F ? s.flatToLight : side * p.toLight;
         s.light[i] = s.surface->ambient + s.surface->direct * std::max(0.0F, toLight);
         s.u[i] = p.u;
         s.v[i] = p.v;
-        s.w[i] = p.invDepth;
+        s.w[i] = s.p[i]->invDepth;
         if (const TextureState* map = s.surface->reflection) {
             // The side the camera sees reflects as if its normal were turned
             // round. The map is looked up at the corners and blended across,
@@ -574,8 +589,8 @@ void rasterise(const Target& target, const Setup& s) {
     for (std::size_t i = 0; i < 3; ++i) {
         const ProjectedVertex& a = *p[(i + 1) % 3];
         const ProjectedVertex& b = *p[(i + 2) % 3];
-        const std::int64_t dx = b.x - a.x;
-        const std::int64_t dy = b.y - a.y;
+        const std::int64_t dx = std::int64_t{b.x} - a.x;
+        const std::int64_t dy = std::int64_t{b.y} - a.y;
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         stepX[i] = -dy * kSub;
         stepY[i] = dx * kSub;
@@ -669,6 +684,7 @@ struct Frame {
     std::vector<std::uint32_t> samples;     // 0x00RRGGBB, several per pixel
     std::vector<float> depth;               // 1/depth per sample; 0 is nothing drawn
     std::vector<ProjectedVertex> vertices;  // every mesh's, one after another
+    std::vector<VertexShading> shading;     // of each of `vertices`
     std::vector<std::size_t> firstVertex;   // of each mesh in `vertices`
     std::vector<Surface> surfaces;          // every mesh's materials, a plain one after them
     std::vector<std::size_t> firstSurface;  // of each mesh in `surfaces`
@@ -831,12 +847,15 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
         vertexCount += mesh.vertices.size();
     }
     frame.vertices.resize(vertexCount);
+    frame.shading.resize(vertexCount);
     std::size_t next = 0;
     for (const model::Mesh& mesh : vehicle.meshes) {
         for (const model::Vertex& v : mesh.vertices) {
-            ProjectedVertex& out = frame.vertices[next++];
+            ProjectedVertex& out = frame.vertices[next];
+            VertexShading& shading = frame.shading[next];
+            ++next;
             out.valid = false;
-            out.shineOf = {};
+            shading.shineOf = {};
             if (!model::withinReach(v)) {
                 continue;  // left out, as it is of the framing
             }
@@ -850,21 +869,21 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
                 std::clamp(camera.centreX + camera.scale * at.x / at.z, -kFarOff, kFarOff);
             const double gridY =
                 std::clamp(camera.centreY - camera.scale * at.y / at.z, -kFarOff, kFarOff);
-            out.x = rounded(gridX * kSub);
-            out.y = rounded(gridY * kSub);
-            out.u = std::isfinite(v.u) ? std::clamp(v.u, -kMaxRepeats, kMaxRepeats) : 0.0F;
-            out.v = std::isfinite(v.v) ? std::clamp(v.v, -kMaxRepeats, kMaxRepeats) : 0.0F;
+            out.x = static_cast<std::int32_t>(rounded(gridX * kSub));
+            out.y = static_cast<std::int32_t>(rounded(gridY * kSub));
+            shading.u = std::isfinite(v.u) ? std::clamp(v.u, -kMaxRepeats, kMaxRepeats) : 0.0F;
+            shading.v = std::isfinite(v.v) ? std::clamp(v.v, -kMaxRepeats, kMaxRepeats) : 0.0F;
             out.invDepth = static_cast<float>(1.0 / at.z);
             const double toLight = double{camera.lightX} * v.nx + double{camera.lightY} * v.ny +
                                    double{camera.lightZ} * v.nz;
-            out.toLight = std::isfinite(toLight) ? static_cast<float>(toLight) : 0.0F;
+            shading.toLight = std::isfinite(toLight) ? static_cast<float>(toLight) : 0.0F;
             if (reflects) {
                 const auto along = [&v](const std::array<float, 3>& row) {
                     const float d = row[0] * v.nx + row[1] * v.ny + row[2] * v.nz;
                     return std::isfinite(d) ? std::clamp(d, -1.0F, 1.0F) : 0.0F;
                 };
-                out.reflectionU = 0.5F + 0.5F * along(camera.toReflection[0]);
-                out.reflectionV = 0.5F - 0.5F * along(camera.toReflection[1]);
+                shading.reflectionU = 0.5F + 0.5F * along(camera.toReflection[0]);
+                shading.reflectionV = 0.5F - 0.5F * along(camera.toReflection[1]);
             }
             out.valid = true;
         }
@@ -899,7 +918,9 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     frame.seeThrough.clear();
     const Target target{frame.samples.data(), frame.depth.data(), gridWidth, gridHeight};
     const auto drawLater = [&](const Later& later, Setup& s, Pass pass) {
-        if (place(frame.faces[later.face], frame.vertices.data() + frame.firstVertex[later.mesh],
+        const std::size_t first = frame.firstVertex[later.mesh];
+        if (place(frame.faces[later.face], frame.vertices.data() + first,
+                  frame.shading.data() + first,
                   frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s) &&
             !hidden(s, frame, gridWidth, gridHeight)) {
             finish(s);
@@ -909,9 +930,10 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     Setup s;
     for (std::size_t m = 0; m < vehicle.meshes.size(); ++m) {
         const ProjectedVertex* projected = frame.vertices.data() + frame.firstVertex[m];
+        VertexShading* shading = frame.shading.data() + frame.firstVertex[m];
         const Surface* surfaces = frame.surfaces.data() + frame.firstSurface[m];
         for (std::size_t f = frame.firstFace[m]; f < frame.firstFace[m + 1]; ++f) {
-            if (!place(frame.faces[f], projected, surfaces, camera, s)) {
+            if (!place(frame.faces[f], projected, shading, surfaces, camera, s)) {
                 continue;
             }
             frame.drewAny = true;

@@ -23,6 +23,13 @@ using detail::Framing;
 using detail::framingOf;
 using detail::Vec3;
 
+// What runs at every sample drawn, kept inside the loop over the samples.
+#if defined(__GNUC__)
+#define CARPAINT_EVERY_SAMPLE [[gnu::always_inline]] inline
+#else
+#define CARPAINT_EVERY_SAMPLE inline
+#endif
+
 // Samples per pixel along each axis: 2x2 samples, averaged, smooth the edges.
 constexpr int kSamplesPerAxis = 2;
 // Vertex positions on the sample grid are fixed point, so that the fill rule
@@ -244,7 +251,7 @@ model::Argb mixed(model::Argb a, model::Argb b, std::uint32_t f) {
 
 // Where a texel is bigger than a pixel: the four nearest texels, mixed by
 // nearness, so that a stretched texture shows no blocks.
-model::Argb bilinear(const Texels& t, float u, float v) {
+CARPAINT_EVERY_SAMPLE model::Argb bilinear(const Texels& t, float u, float v) {
     const float atX = u * static_cast<float>(t.width) - 0.5F;
     const float atY = v * static_cast<float>(t.height) - 0.5F;
     const std::int64_t x = floored(atX);
@@ -516,8 +523,8 @@ Gradients gradientsOf(const Setup& s) {
 // there and its 1/depth. The light is interpolated on the screen, as Gouraud
 // shading is; the texture in the vehicle's space.
 template <Fill fill>
-Colour shade(const Surface& surface, const Texels& texels, const Gradients& g, float b1, float b2,
-             float depth) {
+CARPAINT_EVERY_SAMPLE Colour shade(const Surface& surface, const Texels& texels, const Gradients& g,
+                                   float b1, float b2, float depth) {
     Colour c{surface.r, surface.g, surface.b, surface.a};
     const float lit = g.light0 + g.lightD1 * b1 + g.lightD2 * b2;
     if constexpr (fill != Fill::Plain) {
@@ -543,7 +550,7 @@ Colour shade(const Surface& surface, const Texels& texels, const Gradients& g, f
     return c;
 }
 
-std::uint32_t packed(float r, float g, float b) {
+CARPAINT_EVERY_SAMPLE std::uint32_t packed(float r, float g, float b) {
     return (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
@@ -608,6 +615,7 @@ void rasterise(const Target& target, const Setup& s) {
     const auto gridRow = static_cast<std::size_t>(target.width);
     const Surface& surface = *s.surface;
     const Gradients gradients = gradientsOf(s);
+    const Texels texels = s.texels;  // its own, which no sample written can change
 
     for (std::int64_t y = y0; y <= y1; ++y) {
         const std::int64_t row = y - y0;
@@ -636,7 +644,7 @@ void rasterise(const Target& target, const Setup& s) {
             if (!(depth > target.depth[at])) {
                 continue;
             }
-            const Colour c = shade<fill>(surface, s.texels, gradients, b1, b2, depth);
+            const Colour c = shade<fill>(surface, texels, gradients, b1, b2, depth);
             if constexpr (pass == Pass::SeeThrough) {
                 if (c.a <= 0.0F) {
                     continue;  // cut out

@@ -2,6 +2,7 @@
 
 #include "camera.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -228,10 +229,29 @@ struct Colour {
 
 constexpr float kByte = 1.0F / 255.0F;
 
+// A colour in the four lanes of one register, in a texel's byte order: blue,
+// green, red, alpha. A lane's sum or product is the same float as one
+// channel's alone, so the lanes draw as the channels one by one would.
+using Lanes = __m128;
+
+// A texel's channels as 16-bit words, in the low four words.
+__m128i wordsOf(model::Argb p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_setzero_si128());
+}
+
+Lanes lanesOfWords(__m128i words) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128())),
+                      _mm_set1_ps(kByte));
+}
+
+Lanes lanesOf(model::Argb p) {
+    return lanesOfWords(wordsOf(p));
+}
+
 Colour colourOf(model::Argb p) {
-    return {static_cast<float>((p >> 16) & 0xFF) * kByte,
-            static_cast<float>((p >> 8) & 0xFF) * kByte, static_cast<float>(p & 0xFF) * kByte,
-            static_cast<float>(p >> 24) * kByte};
+    std::array<float, 4> lanes{};
+    _mm_storeu_ps(lanes.data(), lanesOf(p));
+    return {lanes[2], lanes[1], lanes[0], lanes[3]};
 }
 
 // Where a texel is no bigger than a pixel, the samples average the texels.
@@ -241,17 +261,20 @@ model::Argb nearest(const Texels& t, float u, float v) {
     return t.pixels[y * static_cast<std::size_t>(t.width) + x];
 }
 
-// a + (b - a) * f / 256 in each of the four channels at once.
-model::Argb mixed(model::Argb a, model::Argb b, std::uint32_t f) {
-    const std::uint32_t keep = 256 - f;
-    const std::uint32_t redBlue = ((a & 0x00FF00FFU) * keep + (b & 0x00FF00FFU) * f) >> 8;
-    const std::uint32_t alphaGreen = ((a >> 8) & 0x00FF00FFU) * keep + ((b >> 8) & 0x00FF00FFU) * f;
-    return (redBlue & 0x00FF00FFU) | (alphaGreen & 0xFF00FF00U);
+// a + (b - a) * f / 256 in each channel, a's channels in the low four words
+// of `pairs` and b's in the high four: the result in the low four words.
+// Neither product nor sum passes 255 * 256, so words hold them.
+__m128i mixedWords(__m128i pairs, std::uint32_t f) {
+    const auto keep = static_cast<short>(256 - f);
+    const auto take = static_cast<short>(f);
+    const __m128i products =
+        _mm_mullo_epi16(pairs, _mm_set_epi16(take, take, take, take, keep, keep, keep, keep));
+    return _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
 }
 
 // Where a texel is bigger than a pixel: the four nearest texels, mixed by
-// nearness, so that a stretched texture shows no blocks.
-CARPAINT_EVERY_SAMPLE model::Argb bilinear(const Texels& t, float u, float v) {
+// nearness, so that a stretched texture shows no blocks. The channels as words.
+CARPAINT_EVERY_SAMPLE __m128i bilinearWords(const Texels& t, float u, float v) {
     const float atX = u * static_cast<float>(t.width) - 0.5F;
     const float atY = v * static_cast<float>(t.height) - 0.5F;
     const std::int64_t x = floored(atX);
@@ -263,12 +286,16 @@ CARPAINT_EVERY_SAMPLE model::Argb bilinear(const Texels& t, float u, float v) {
     const auto row = static_cast<std::size_t>(t.width);
     const std::size_t y0 = wrapped(y, t.height) * row;
     const std::size_t y1 = wrapped(y + 1, t.height) * row;
-    return mixed(mixed(t.pixels[y0 + x0], t.pixels[y0 + x1], fx),
-                 mixed(t.pixels[y1 + x0], t.pixels[y1 + x1], fx), fy);
+    const auto pair = [&t, x0, x1](std::size_t rowStart) {
+        return _mm_unpacklo_epi64(wordsOf(t.pixels[rowStart + x0]),
+                                  wordsOf(t.pixels[rowStart + x1]));
+    };
+    return mixedWords(_mm_unpacklo_epi64(mixedWords(pair(y0), fx), mixedWords(pair(y1), fx)), fy);
 }
 
-std::uint32_t channel(float value) {
-    return static_cast<std::uint32_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
+model::Argb bilinear(const Texels& t, float u, float v) {
+    const __m128i words = bilinearWords(t, u, v);
+    return static_cast<model::Argb>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
 // Where a vertex lands on the grid: all that placing a triangle reads of it,
@@ -504,54 +531,70 @@ struct Gradients {
     float light0, lightD1, lightD2;
     // u/depth and v/depth change linearly on the screen; u and v do not.
     float u0, uD1, uD2, v0, vD1, vD2;
-    float shineR0, shineRD1, shineRD2, shineG0, shineGD1, shineGD2, shineB0, shineBD1, shineBD2;
+    Lanes colour;  // the material's
+    Lanes shine0, shineD1, shineD2;
 };
 
 Gradients gradientsOf(const Setup& s) {
     const auto over = [&s](const std::array<float, 3>& value, std::size_t i) {
         return value[i] * s.w[i];
     };
-    return {s.light[0],   s.light[1] - s.light[0],     s.light[2] - s.light[0],
-            over(s.u, 0), over(s.u, 1) - over(s.u, 0), over(s.u, 2) - over(s.u, 0),
-            over(s.v, 0), over(s.v, 1) - over(s.v, 0), over(s.v, 2) - over(s.v, 0),
-            s.shineR[0],  s.shineR[1] - s.shineR[0],   s.shineR[2] - s.shineR[0],
-            s.shineG[0],  s.shineG[1] - s.shineG[0],   s.shineG[2] - s.shineG[0],
-            s.shineB[0],  s.shineB[1] - s.shineB[0],   s.shineB[2] - s.shineB[0]};
+    const auto shineAt = [&s](std::size_t i) {
+        return _mm_set_ps(0.0F, s.shineR[i], s.shineG[i], s.shineB[i]);
+    };
+    const Surface& m = *s.surface;
+    return {s.light[0],
+            s.light[1] - s.light[0],
+            s.light[2] - s.light[0],
+            over(s.u, 0),
+            over(s.u, 1) - over(s.u, 0),
+            over(s.u, 2) - over(s.u, 0),
+            over(s.v, 0),
+            over(s.v, 1) - over(s.v, 0),
+            over(s.v, 2) - over(s.v, 0),
+            _mm_set_ps(m.a, m.r, m.g, m.b),
+            shineAt(0),
+            _mm_sub_ps(shineAt(1), shineAt(0)),
+            _mm_sub_ps(shineAt(2), shineAt(0))};
 }
 
 // One triangle's colour at a sample, from the corners' screen weights b1, b2
 // there and its 1/depth. The light is interpolated on the screen, as Gouraud
 // shading is; the texture in the vehicle's space.
 template <Fill fill>
-CARPAINT_EVERY_SAMPLE Colour shade(const Surface& surface, const Texels& texels, const Gradients& g,
-                                   float b1, float b2, float depth) {
-    Colour c{surface.r, surface.g, surface.b, surface.a};
+CARPAINT_EVERY_SAMPLE Lanes shade(const Surface& surface, const Texels& texels, const Gradients& g,
+                                  float b1, float b2, float depth) {
+    Lanes c = g.colour;
     const float lit = g.light0 + g.lightD1 * b1 + g.lightD2 * b2;
     if constexpr (fill != Fill::Plain) {
         const float toSpace = 1.0F / depth;
         const float u = (g.u0 + g.uD1 * b1 + g.uD2 * b2) * toSpace;
         const float v = (g.v0 + g.vD1 * b1 + g.vD2 * b2) * toSpace;
-        const Colour t =
-            colourOf(fill == Fill::Bilinear ? bilinear(texels, u, v) : nearest(texels, u, v));
-        c.r *= t.r;
-        c.g *= t.g;
-        c.b *= t.b;
-        c.a *= t.a;
+        c = _mm_mul_ps(c, fill == Fill::Bilinear ? lanesOfWords(bilinearWords(texels, u, v))
+                                                 : lanesOf(nearest(texels, u, v)));
     }
-    c.r *= lit;
-    c.g *= lit;
-    c.b *= lit;
+    // Alpha is not lit.
+    c = _mm_mul_ps(c, _mm_set_ps(1.0F, lit, lit, lit));
     if (surface.reflection != nullptr) {
         // Added over the lit colour, as the games' second pass adds it.
-        c.r += g.shineR0 + g.shineRD1 * b1 + g.shineRD2 * b2;
-        c.g += g.shineG0 + g.shineGD1 * b1 + g.shineGD2 * b2;
-        c.b += g.shineB0 + g.shineBD1 * b1 + g.shineBD2 * b2;
+        c = _mm_add_ps(c, _mm_add_ps(_mm_add_ps(g.shine0, _mm_mul_ps(g.shineD1, _mm_set1_ps(b1))),
+                                     _mm_mul_ps(g.shineD2, _mm_set1_ps(b2))));
     }
     return c;
 }
 
-CARPAINT_EVERY_SAMPLE std::uint32_t packed(float r, float g, float b) {
-    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+float alphaOf(Lanes c) {
+    return _mm_cvtss_f32(_mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+// 0x00RRGGBB of a colour, each channel taken to 0..1 and rounded.
+CARPAINT_EVERY_SAMPLE std::uint32_t packed(Lanes c) {
+    const Lanes within = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(1.0F));
+    const __m128i bytes =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(within, _mm_set1_ps(255.0F)), _mm_set1_ps(0.5F)));
+    const __m128i words = _mm_packs_epi32(bytes, bytes);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) &
+           0x00FFFFFFU;
 }
 
 // Narrows the samples first..last of a row (counted from the row's first)
@@ -644,21 +687,21 @@ void rasterise(const Target& target, const Setup& s) {
             if (!(depth > target.depth[at])) {
                 continue;
             }
-            const Colour c = shade<fill>(surface, texels, gradients, b1, b2, depth);
+            const Lanes c = shade<fill>(surface, texels, gradients, b1, b2, depth);
             if constexpr (pass == Pass::SeeThrough) {
-                if (c.a <= 0.0F) {
+                const float alpha = alphaOf(c);
+                if (alpha <= 0.0F) {
                     continue;  // cut out
                 }
-                if (c.a < 1.0F) {
-                    const Colour under = colourOf(target.samples[at]);
-                    const float keep = 1.0F - c.a;
+                if (alpha < 1.0F) {
+                    const Lanes under = lanesOf(target.samples[at]);
                     target.samples[at] =
-                        packed(c.r * c.a + under.r * keep, c.g * c.a + under.g * keep,
-                               c.b * c.a + under.b * keep);
+                        packed(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(alpha)),
+                                          _mm_mul_ps(under, _mm_set1_ps(1.0F - alpha))));
                     continue;
                 }
             }
-            target.samples[at] = packed(c.r, c.g, c.b);
+            target.samples[at] = packed(c);
             target.depth[at] = depth;
         }
     }

@@ -264,12 +264,16 @@ model::Argb nearest(const Texels& t, float u, float v) {
 // a + (b - a) * f / 256 in each channel, a's channels in the low four words
 // of `pairs` and b's in the high four: the result in the low four words.
 // Neither product nor sum passes 255 * 256, so words hold them.
-__m128i mixedWords(__m128i pairs, std::uint32_t f) {
-    const auto keep = static_cast<short>(256 - f);
-    const auto take = static_cast<short>(f);
-    const __m128i products =
-        _mm_mullo_epi16(pairs, _mm_set_epi16(take, take, take, take, keep, keep, keep, keep));
+__m128i mixedWords(__m128i pairs, __m128i weights) {
+    const __m128i products = _mm_mullo_epi16(pairs, weights);
     return _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+}
+
+// 256 - f in the low four words, f in the high four.
+__m128i weightsOf(std::uint32_t f) {
+    const __m128i take = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), take);
+    return _mm_unpacklo_epi64(keep, take);
 }
 
 // Where a texel is bigger than a pixel: the four nearest texels, mixed by
@@ -290,7 +294,10 @@ CARPAINT_EVERY_SAMPLE __m128i bilinearWords(const Texels& t, float u, float v) {
         return _mm_unpacklo_epi64(wordsOf(t.pixels[rowStart + x0]),
                                   wordsOf(t.pixels[rowStart + x1]));
     };
-    return mixedWords(_mm_unpacklo_epi64(mixedWords(pair(y0), fx), mixedWords(pair(y1), fx)), fy);
+    const __m128i across = weightsOf(fx);
+    return mixedWords(
+        _mm_unpacklo_epi64(mixedWords(pair(y0), across), mixedWords(pair(y1), across)),
+        weightsOf(fy));
 }
 
 model::Argb bilinear(const Texels& t, float u, float v) {
@@ -528,7 +535,8 @@ enum class Fill { Plain, Nearest, Bilinear };
 // A triangle's values at its corners, laid out to be worked out at a sample
 // from the corners' screen weights b1, b2 there: value0 + d1 * b1 + d2 * b2.
 struct Gradients {
-    float light0, lightD1, lightD2;
+    // The light in the colour's lanes, one in alpha's: alpha is not lit.
+    Lanes light0, lightD1, lightD2;
     // u/depth and v/depth change linearly on the screen; u and v do not.
     float u0, uD1, uD2, v0, vD1, vD2;
     Lanes colour;  // the material's
@@ -543,9 +551,12 @@ Gradients gradientsOf(const Setup& s) {
         return _mm_set_ps(0.0F, s.shineR[i], s.shineG[i], s.shineB[i]);
     };
     const Surface& m = *s.surface;
-    return {s.light[0],
-            s.light[1] - s.light[0],
-            s.light[2] - s.light[0],
+    const auto light = [](float value, float alpha) {
+        return _mm_set_ps(alpha, value, value, value);
+    };
+    return {light(s.light[0], 1.0F),
+            light(s.light[1] - s.light[0], 0.0F),
+            light(s.light[2] - s.light[0], 0.0F),
             over(s.u, 0),
             over(s.u, 1) - over(s.u, 0),
             over(s.u, 2) - over(s.u, 0),
@@ -565,7 +576,10 @@ template <Fill fill>
 CARPAINT_EVERY_SAMPLE Lanes shade(const Surface& surface, const Texels& texels, const Gradients& g,
                                   float b1, float b2, float depth) {
     Lanes c = g.colour;
-    const float lit = g.light0 + g.lightD1 * b1 + g.lightD2 * b2;
+    const Lanes w1 = _mm_set1_ps(b1);
+    const Lanes w2 = _mm_set1_ps(b2);
+    const Lanes lit =
+        _mm_add_ps(_mm_add_ps(g.light0, _mm_mul_ps(g.lightD1, w1)), _mm_mul_ps(g.lightD2, w2));
     if constexpr (fill != Fill::Plain) {
         const float toSpace = 1.0F / depth;
         const float u = (g.u0 + g.uD1 * b1 + g.uD2 * b2) * toSpace;
@@ -573,12 +587,11 @@ CARPAINT_EVERY_SAMPLE Lanes shade(const Surface& surface, const Texels& texels, 
         c = _mm_mul_ps(c, fill == Fill::Bilinear ? lanesOfWords(bilinearWords(texels, u, v))
                                                  : lanesOf(nearest(texels, u, v)));
     }
-    // Alpha is not lit.
-    c = _mm_mul_ps(c, _mm_set_ps(1.0F, lit, lit, lit));
+    c = _mm_mul_ps(c, lit);
     if (surface.reflection != nullptr) {
         // Added over the lit colour, as the games' second pass adds it.
-        c = _mm_add_ps(c, _mm_add_ps(_mm_add_ps(g.shine0, _mm_mul_ps(g.shineD1, _mm_set1_ps(b1))),
-                                     _mm_mul_ps(g.shineD2, _mm_set1_ps(b2))));
+        c = _mm_add_ps(c, _mm_add_ps(_mm_add_ps(g.shine0, _mm_mul_ps(g.shineD1, w1)),
+                                     _mm_mul_ps(g.shineD2, w2)));
     }
     return c;
 }

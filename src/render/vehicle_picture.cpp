@@ -343,6 +343,7 @@ struct Setup {
     // The environment map's colour at each corner, at the material's strength.
     std::array<float, 3> shineR{}, shineG{}, shineB{};
     std::int64_t area = 0;
+    bool swapped = false;  // the face's last two corners, to wind it one way
     const Surface* surface = nullptr;
     float invDepth = 0;  // the middle's, to sort the see-through ones
     bool backSeen = false;
@@ -361,15 +362,15 @@ struct Setup {
 struct Face {
     std::array<std::uint32_t, 3> corner{};  // into the mesh's vertices
     std::uint32_t surface = 0;              // into the mesh's surfaces
-    float x0 = 0, y0 = 0, z0 = 0;           // the first corner's place
-    // (b - a) x (c - a), and its length.
-    float nx = 0, ny = 0, nz = 0;
-    float length = 0;
     // For the corners as given [0], and with the last two swapped [1] as the
     // grid's winding may put them: whether the model's normals call that
     // side its front, and whether they say nothing of the face.
     std::array<bool, 2> modelFront{};
     std::array<bool, 2> flat{};
+    float x0 = 0, y0 = 0, z0 = 0;  // the first corner's place
+    // (b - a) x (c - a), and its length.
+    float nx = 0, ny = 0, nz = 0;
+    float length = 0;
 };
 
 // The face of three corners in this order as the model sees it.
@@ -422,11 +423,11 @@ std::optional<Face> faceOf(const model::Mesh& mesh, const model::Triangle& trian
     return f;
 }
 
-// The first half of a triangle's setup, enough to know which pass draws it:
-// false for a triangle that covers nothing on the grid or lies behind the
-// camera.
-bool place(const Face& face, const ProjectedVertex* projected, VertexShading* shading,
-           const Surface* surfaces, const Camera& camera, Setup& s) {
+// Where a triangle lies on the grid, its corners wound one way there: false
+// for one that covers nothing on the grid or lies behind the camera. Enough
+// to know whether it is hidden.
+bool placeCorners(const Face& face, const ProjectedVertex* projected, VertexShading* shading,
+                  Setup& s) {
     s.p = {&projected[face.corner[0]], &projected[face.corner[1]], &projected[face.corner[2]]};
     if (!s.p[0]->valid || !s.p[1]->valid || !s.p[2]->valid) {
         return false;
@@ -442,15 +443,20 @@ bool place(const Face& face, const ProjectedVertex* projected, VertexShading* sh
         return false;
     }
     s.shading = {&shading[face.corner[0]], &shading[face.corner[1]], &shading[face.corner[2]]};
-    std::size_t order = 0;
-    if (s.area < 0) {
+    s.swapped = s.area < 0;
+    if (s.swapped) {
         std::swap(s.p[1], s.p[2]);
         std::swap(s.shading[1], s.shading[2]);
         s.area = -s.area;
-        order = 1;
     }
+    return true;
+}
+
+// Which side of the placed triangle the camera sees, and how that side is lit.
+void orient(const Face& face, const Surface* surfaces, const Camera& camera, Setup& s) {
+    const std::size_t order = s.swapped ? 1 : 0;
     // Swapping two corners turns the face's normal round, exactly.
-    const float turned = order == 0 ? 1.0F : -1.0F;
+    const float turned = s.swapped ? -1.0F : 1.0F;
     const float nx = turned * face.nx, ny = turned * face.ny, nz = turned * face.nz;
     // The side the camera sees is lit as if its normals faced the camera.
     const bool cameraFront = nx * (camera.eyeX - face.x0) + ny * (camera.eyeY - face.y0) +
@@ -464,7 +470,6 @@ bool place(const Face& face, const ProjectedVertex* projected, VertexShading* sh
     }
     s.surface = &surfaces[face.surface];
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
-    return true;
 }
 
 // The rest of the setup, for a triangle about to be drawn.
@@ -983,10 +988,10 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     const Target target{frame.samples.data(), frame.depth.data(), gridWidth, gridHeight};
     const auto drawLater = [&](const Later& later, Setup& s, Pass pass) {
         const std::size_t first = frame.firstVertex[later.mesh];
-        if (place(frame.faces[later.face], frame.vertices.data() + first,
-                  frame.shading.data() + first,
-                  frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s) &&
+        const Face& face = frame.faces[later.face];
+        if (placeCorners(face, frame.vertices.data() + first, frame.shading.data() + first, s) &&
             !hidden(s, frame, gridWidth, gridHeight)) {
+            orient(face, frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s);
             finish(s);
             rasterise(target, s, pass);
         }
@@ -997,9 +1002,10 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
         VertexShading* shading = frame.shading.data() + frame.firstVertex[m];
         const Surface* surfaces = frame.surfaces.data() + frame.firstSurface[m];
         for (std::size_t f = frame.firstFace[m]; f < frame.firstFace[m + 1]; ++f) {
-            if (!place(frame.faces[f], projected, shading, surfaces, camera, s)) {
+            if (!placeCorners(frame.faces[f], projected, shading, s)) {
                 continue;
             }
+            orient(frame.faces[f], surfaces, camera, s);
             frame.drewAny = true;
             const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(f),
                               s.invDepth};

@@ -1031,32 +1031,46 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
     }
 }
 
-// Each pixel is the mean of its samples: red and blue summed side by side in
-// one word, as four samples' bytes stay below 2^16.
+// Each pixel is the mean of its samples: four pixels at a time, their
+// channels summed in words, then the rest of a row one by one.
 void resolve(const std::vector<std::uint32_t>& samples, int gridWidth, Image& into) {
+    static_assert(kSamplesPerAxis == 2);
     const auto gridRow = static_cast<std::size_t>(gridWidth);
-    constexpr std::uint32_t kCount = kSamplesPerAxis * kSamplesPerAxis;
-    constexpr std::uint32_t kRound = kCount / 2;
-    static_assert(kCount * 0xFF < 0x10000);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(2);
+    const auto width = static_cast<std::size_t>(into.width);
     std::uint32_t* out = into.pixels.data();
-    for (int y = 0; y < into.height; ++y) {
-        for (int x = 0; x < into.width; ++x) {
-            std::uint32_t redBlue = 0;
-            std::uint32_t green = 0;
-            for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
-                const std::uint32_t* row =
-                    samples.data() + static_cast<std::size_t>(y * kSamplesPerAxis + sy) * gridRow +
-                    static_cast<std::size_t>(x * kSamplesPerAxis);
-                for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
-                    redBlue += row[sx] & 0x00FF00FFU;
-                    green += row[sx] & 0x0000FF00U;
-                }
+    for (std::size_t y = 0; y < static_cast<std::size_t>(into.height); ++y, out += width) {
+        const std::uint32_t* top = samples.data() + 2 * y * gridRow;
+        const std::uint32_t* bottom = top + gridRow;
+        // The channels of two pixels' samples, a pixel in four words.
+        const auto pairOf = [&](std::size_t x) {
+            const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x));
+            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x));
+            const __m128i first =
+                _mm_add_epi16(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(down, zero));
+            const __m128i second =
+                _mm_add_epi16(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(down, zero));
+            const __m128i sums =
+                _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+            return _mm_srli_epi16(_mm_add_epi16(sums, round), 2);
+        };
+        std::size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_packus_epi16(pairOf(x), pairOf(x + 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_or_si128(pixels, _mm_set1_epi32(static_cast<int>(0xFF000000U))));
+        }
+        for (; x < width; ++x) {
+            std::array<std::uint32_t, 3> sum{};
+            for (const std::uint32_t sample :
+                 {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]}) {
+                sum[0] += (sample >> 16) & 0xFF;
+                sum[1] += (sample >> 8) & 0xFF;
+                sum[2] += sample & 0xFF;
             }
-            const std::uint32_t r = redBlue >> 16;
-            const std::uint32_t g = green >> 8;
-            const std::uint32_t b = redBlue & 0xFFFFU;
-            *out++ = 0xFF000000U | (((r + kRound) / kCount) << 16) |
-                     (((g + kRound) / kCount) << 8) | ((b + kRound) / kCount);
+            out[x] = 0xFF000000U | (((sum[0] + 2) / 4) << 16) | (((sum[1] + 2) / 4) << 8) |
+                     ((sum[2] + 2) / 4);
         }
     }
 }

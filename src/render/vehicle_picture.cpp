@@ -76,8 +76,10 @@ struct Surface {
     float ambient = 0, direct = 0;     // the light it takes
     const TextureState* texture = nullptr;
     bool seeThrough = false;  // some of its samples let what is behind show
-    // The environment map added over it, and how much of it.
+    // The environment map added over it, its index among the vehicle's
+    // textures, and how much of it.
     const TextureState* reflection = nullptr;
+    std::int32_t reflectionIndex = -1;
     float reflectionStrength = 0;
 };
 
@@ -199,6 +201,7 @@ Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle
     const float strength = material.reflectionStrength;
     if (std::isfinite(strength) && strength > 0) {
         s.reflection = known(material.reflection, vehicle, textures);
+        s.reflectionIndex = s.reflection != nullptr ? material.reflection : -1;
         s.reflectionStrength = kReflectionGrey * std::min(strength, 4.0F);
     }
     return s;
@@ -321,11 +324,14 @@ struct VertexShading {
     float u = 0.0F, v = 0.0F;
     float reflectionU = 0.5F, reflectionV = 0.5F;  // where the normal meets the environment map
     // The environment map's colour here, seen from the front [0] and from the
-    // back [1], and the map it is of: looked up the first time a triangle
-    // needs it in a frame, as the corner's triangles share it.
-    std::array<const TextureState*, 2> shineOf{};
+    // back [1], and the index of the map it is of (-1 for none yet): looked up
+    // the first time a triangle needs it in a frame, as the corner's
+    // triangles share it.
+    std::array<std::int32_t, 2> shineOf{-1, -1};
     std::array<model::Argb, 2> shine{};
 };
+// Small, as the triangles reach their corners all over the vertices.
+static_assert(sizeof(VertexShading) <= 36);
 
 struct Target {
     std::uint32_t* samples;
@@ -489,11 +495,11 @@ void finish(Setup& s) {
             // that is the lookup of every sample; a body's small triangles
             // bend their normals little.
             const std::size_t side = s.backSeen ? 1 : 0;
-            if (p.shineOf[side] != map) {
+            if (p.shineOf[side] != s.surface->reflectionIndex) {
                 const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
                 const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
                 p.shine[side] = bilinear(map->levels.front(), u, v);
-                p.shineOf[side] = map;
+                p.shineOf[side] = s.surface->reflectionIndex;
             }
             const Colour t = colourOf(p.shine[side]);
             const float k = s.surface->reflectionStrength;
@@ -924,7 +930,7 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
             VertexShading& shading = frame.shading[next];
             ++next;
             out.valid = false;
-            shading.shineOf = {};
+            shading.shineOf = {-1, -1};
             if (!model::withinReach(v)) {
                 continue;  // left out, as it is of the framing
             }

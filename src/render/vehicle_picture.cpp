@@ -774,46 +774,72 @@ struct Frame {
     std::vector<Face> faces;
     std::vector<std::size_t> firstFace;
     bool vehicleKnown = false;
-    // What those depend on, copied, to tell the next frame's vehicle from it:
-    // for each mesh the count of its vertices, triangles and materials.
+    // What tells the next frame's vehicle from it (countsOf, digestOf), and
+    // the next frame's counts.
     std::vector<std::size_t> knownCounts;
-    std::vector<model::Vertex> knownVertices;
-    std::vector<model::Triangle> knownTriangles;
+    std::uint64_t knownDigest = 0;
+    std::vector<std::size_t> counts;
     detail::FramedPoints framedPoints;
     bool drewAny = false;  // some triangle of the frame was placed on the grid
 };
 
+// A digest of every mesh's places, normals and triangles, four words at a time
+// in lanes of their own, so that it costs little more than reading them.
+std::uint64_t digestOf(const model::Vehicle& vehicle) {
+    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
+    std::array<std::uint64_t, 4> lanes{0xCBF29CE484222325ULL, 0x84222325CBF29CE4ULL,
+                                       0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL};
+    const auto mix = [&lanes](const void* data, std::size_t size) {
+        if (size == 0) {
+            return;
+        }
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::array<std::uint64_t, 4> words{};
+        const auto take = [&lanes, &words] {
+            for (std::size_t k = 0; k < lanes.size(); ++k) {
+                lanes[k] = (lanes[k] ^ words[k]) * kPrime;
+            }
+        };
+        std::size_t at = 0;
+        for (; at + sizeof words <= size; at += sizeof words) {
+            std::memcpy(words.data(), bytes + at, sizeof words);
+            take();
+        }
+        if (at < size) {
+            words = {};
+            std::memcpy(words.data(), bytes + at, size - at);
+            take();
+        }
+    };
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(model::Vertex));
+        mix(mesh.triangles.data(), mesh.triangles.size() * sizeof(model::Triangle));
+    }
+    std::uint64_t digest = lanes[0];
+    for (std::size_t k = 1; k < lanes.size(); ++k) {
+        digest = (digest ^ lanes[k]) * kPrime;
+    }
+    return digest;
+}
+
+// Each mesh's count of vertices, triangles and materials, one after another.
+void countsOf(const model::Vehicle& vehicle, std::vector<std::size_t>& counts) {
+    counts.clear();
+    for (const model::Mesh& mesh : vehicle.meshes) {
+        counts.insert(counts.end(),
+                      {mesh.vertices.size(), mesh.triangles.size(), mesh.materials.size()});
+    }
+}
+
 // Whether the vehicle is the one the frame's faces and framing were worked out
-// for: the same places, normals and triangles. A comparison of memory, far
-// cheaper than working them out.
-bool sameVehicle(const model::Vehicle& vehicle, const Frame& frame) {
-    if (!frame.vehicleKnown || frame.knownCounts.size() != 3 * vehicle.meshes.size()) {
+// for: the same counts, so that every face's corners are there, and the same
+// digest of what they were worked out from.
+bool sameVehicle(const model::Vehicle& vehicle, Frame& frame) {
+    if (!frame.vehicleKnown) {
         return false;
     }
-    const model::Vertex* vertices = frame.knownVertices.data();
-    const model::Triangle* triangles = frame.knownTriangles.data();
-    const std::size_t* counts = frame.knownCounts.data();
-    for (const model::Mesh& mesh : vehicle.meshes) {
-        if (counts[0] != mesh.vertices.size() || counts[1] != mesh.triangles.size() ||
-            counts[2] != mesh.materials.size()) {
-            return false;
-        }
-        counts += 3;
-        // Plain floats and integers without padding: equal bytes, equal data.
-        if (!mesh.vertices.empty() &&
-            std::memcmp(vertices, mesh.vertices.data(),
-                        mesh.vertices.size() * sizeof(model::Vertex)) != 0) {
-            return false;
-        }
-        if (!mesh.triangles.empty() &&
-            std::memcmp(triangles, mesh.triangles.data(),
-                        mesh.triangles.size() * sizeof(model::Triangle)) != 0) {
-            return false;
-        }
-        vertices += mesh.vertices.size();
-        triangles += mesh.triangles.size();
-    }
-    return true;
+    countsOf(vehicle, frame.counts);
+    return frame.counts == frame.knownCounts && digestOf(vehicle) == frame.knownDigest;
 }
 
 void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
@@ -821,9 +847,6 @@ void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
     frame.framing = framingOf(vehicle, frame.framedPoints);
     frame.faces.clear();
     frame.firstFace.clear();
-    frame.knownCounts.clear();
-    frame.knownVertices.clear();
-    frame.knownTriangles.clear();
     for (const model::Mesh& mesh : vehicle.meshes) {
         frame.firstFace.push_back(frame.faces.size());
         for (const model::Triangle& triangle : mesh.triangles) {
@@ -831,15 +854,10 @@ void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
                 frame.faces.push_back(*face);
             }
         }
-        frame.knownCounts.insert(
-            frame.knownCounts.end(),
-            {mesh.vertices.size(), mesh.triangles.size(), mesh.materials.size()});
-        frame.knownVertices.insert(frame.knownVertices.end(), mesh.vertices.begin(),
-                                   mesh.vertices.end());
-        frame.knownTriangles.insert(frame.knownTriangles.end(), mesh.triangles.begin(),
-                                    mesh.triangles.end());
     }
     frame.firstFace.push_back(frame.faces.size());
+    countsOf(vehicle, frame.knownCounts);
+    frame.knownDigest = digestOf(vehicle);
     frame.vehicleKnown = true;
 }
 

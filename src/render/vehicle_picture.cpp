@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <optional>
 
 namespace render {
 
@@ -365,9 +364,13 @@ struct Setup {
 // reach, and not all on one line (a line or a point in the model is drawn as
 // nothing, whatever a rounding on screen would make of it: the loader says so
 // of a car of nothing else).
+// Kept in two halves: whether a triangle is hidden needs only its corners.
 struct Face {
     std::array<std::uint32_t, 3> corner{};  // into the mesh's vertices
     std::uint32_t surface = 0;              // into the mesh's surfaces
+};
+
+struct FaceSides {
     // For the corners as given [0], and with the last two swapped [1] as the
     // grid's winding may put them: whether the model's normals call that
     // side its front, and whether they say nothing of the face.
@@ -404,29 +407,29 @@ ModelSide modelSideOf(const model::Vertex& v0, const model::Vertex& v1, const mo
     return {nx, ny, nz, faceSquared, along >= 0, flat};
 }
 
-std::optional<Face> faceOf(const model::Mesh& mesh, const model::Triangle& triangle) {
+// False for a triangle that cannot show.
+bool faceOf(const model::Mesh& mesh, const model::Triangle& triangle, Face& f, FaceSides& sides) {
     if (!model::drawable(mesh, triangle) || !model::showsArea(mesh, triangle)) {
-        return std::nullopt;
+        return false;
     }
     const model::Vertex& a = mesh.vertices[triangle.a];
     const model::Vertex& b = mesh.vertices[triangle.b];
     const model::Vertex& c = mesh.vertices[triangle.c];
     const ModelSide given = modelSideOf(a, b, c);
     const ModelSide swapped = modelSideOf(a, c, b);
-    Face f;
     f.corner = {triangle.a, triangle.b, triangle.c};
     f.surface =
         static_cast<std::uint32_t>(std::min<std::size_t>(triangle.material, mesh.materials.size()));
-    f.x0 = a.x;
-    f.y0 = a.y;
-    f.z0 = a.z;
-    f.nx = given.nx;
-    f.ny = given.ny;
-    f.nz = given.nz;
-    f.length = std::sqrt(given.faceSquared);
-    f.modelFront = {given.front, swapped.front};
-    f.flat = {given.flat, swapped.flat};
-    return f;
+    sides.x0 = a.x;
+    sides.y0 = a.y;
+    sides.z0 = a.z;
+    sides.nx = given.nx;
+    sides.ny = given.ny;
+    sides.nz = given.nz;
+    sides.length = std::sqrt(given.faceSquared);
+    sides.modelFront = {given.front, swapped.front};
+    sides.flat = {given.flat, swapped.flat};
+    return true;
 }
 
 // Where a triangle lies on the grid, its corners wound one way there: false
@@ -459,20 +462,21 @@ bool placeCorners(const Face& face, const ProjectedVertex* projected, VertexShad
 }
 
 // Which side of the placed triangle the camera sees, and how that side is lit.
-void orient(const Face& face, const Surface* surfaces, const Camera& camera, Setup& s) {
+void orient(const Face& face, const FaceSides& sides, const Surface* surfaces, const Camera& camera,
+            Setup& s) {
     const std::size_t order = s.swapped ? 1 : 0;
     // Swapping two corners turns the face's normal round, exactly.
     const float turned = s.swapped ? -1.0F : 1.0F;
-    const float nx = turned * face.nx, ny = turned * face.ny, nz = turned * face.nz;
+    const float nx = turned * sides.nx, ny = turned * sides.ny, nz = turned * sides.nz;
     // The side the camera sees is lit as if its normals faced the camera.
-    const bool cameraFront = nx * (camera.eyeX - face.x0) + ny * (camera.eyeY - face.y0) +
-                                 nz * (camera.eyeZ - face.z0) >=
+    const bool cameraFront = nx * (camera.eyeX - sides.x0) + ny * (camera.eyeY - sides.y0) +
+                                 nz * (camera.eyeZ - sides.z0) >=
                              0;
-    s.backSeen = face.modelFront[order] != cameraFront;
+    s.backSeen = sides.modelFront[order] != cameraFront;
     s.flatToLight = -2.0F;
-    if (face.flat[order]) {
+    if (sides.flat[order]) {
         const float toLight = nx * camera.lightX + ny * camera.lightY + nz * camera.lightZ;
-        s.flatToLight = face.length > 0 ? (cameraFront ? toLight : -toLight) / face.length : 0.0F;
+        s.flatToLight = sides.length > 0 ? (cameraFront ? toLight : -toLight) / sides.length : 0.0F;
     }
     s.surface = &surfaces[face.surface];
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
@@ -772,6 +776,7 @@ struct Frame {
     // that can show (of mesh m: firstFace[m] up to firstFace[m + 1]).
     Framing framing;
     std::vector<Face> faces;
+    std::vector<FaceSides> faceSides;  // of each of `faces`
     std::vector<std::size_t> firstFace;
     bool vehicleKnown = false;
     // What tells the next frame's vehicle from it (countsOf, digestOf), and
@@ -846,12 +851,16 @@ void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
     frame.vehicleKnown = false;
     frame.framing = framingOf(vehicle, frame.framedPoints);
     frame.faces.clear();
+    frame.faceSides.clear();
     frame.firstFace.clear();
     for (const model::Mesh& mesh : vehicle.meshes) {
         frame.firstFace.push_back(frame.faces.size());
         for (const model::Triangle& triangle : mesh.triangles) {
-            if (const std::optional<Face> face = faceOf(mesh, triangle)) {
-                frame.faces.push_back(*face);
+            Face face;
+            FaceSides sides;
+            if (faceOf(mesh, triangle, face, sides)) {
+                frame.faces.push_back(face);
+                frame.faceSides.push_back(sides);
             }
         }
     }
@@ -1015,7 +1024,8 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
         const Face& face = frame.faces[later.face];
         if (placeCorners(face, frame.vertices.data() + first, frame.shading.data() + first, s) &&
             !hidden(s, frame, gridWidth, gridHeight)) {
-            orient(face, frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s);
+            orient(face, frame.faceSides[later.face],
+                   frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s);
             finish(s);
             rasterise(target, s, pass);
         }
@@ -1029,7 +1039,7 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
             if (!placeCorners(frame.faces[f], projected, shading, s)) {
                 continue;
             }
-            orient(frame.faces[f], surfaces, camera, s);
+            orient(frame.faces[f], frame.faceSides[f], surfaces, camera, s);
             frame.drewAny = true;
             const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(f),
                               s.invDepth};

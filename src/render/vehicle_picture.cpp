@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace render {
 
@@ -364,71 +365,62 @@ struct Setup {
 // reach, and not all on one line (a line or a point in the model is drawn as
 // nothing, whatever a rounding on screen would make of it: the loader says so
 // of a car of nothing else).
-// Kept in two halves: whether a triangle is hidden needs only its corners.
 struct Face {
     std::array<std::uint32_t, 3> corner{};  // into the mesh's vertices
     std::uint32_t surface = 0;              // into the mesh's surfaces
-};
-
-struct FaceSides {
     // For the corners as given [0], and with the last two swapped [1] as the
     // grid's winding may put them: whether the model's normals call that
     // side its front, and whether they say nothing of the face.
     std::array<bool, 2> modelFront{};
     std::array<bool, 2> flat{};
-    float x0 = 0, y0 = 0, z0 = 0;  // the first corner's place
-    // (b - a) x (c - a), and its length.
-    float nx = 0, ny = 0, nz = 0;
-    float length = 0;
+};
+// Small, as every frame reads every face.
+static_assert(sizeof(Face) <= 20);
+
+struct Normal {
+    float x, y, z;
 };
 
-// The face of three corners in this order as the model sees it.
-struct ModelSide {
-    float nx, ny, nz;
-    float faceSquared;
-    bool front;
-    bool flat;
-};
-
-ModelSide modelSideOf(const model::Vertex& v0, const model::Vertex& v1, const model::Vertex& v2) {
-    // Models are not always closed, so both sides are drawn; which side the
-    // model calls its front comes from its normals, whatever its winding.
+// (v1 - v0) x (v2 - v0): the face's normal for its corners in this order.
+Normal normalOf(const model::Vertex& v0, const model::Vertex& v1, const model::Vertex& v2) {
     const float ax = v1.x - v0.x, ay = v1.y - v0.y, az = v1.z - v0.z;
     const float bx = v2.x - v0.x, by = v2.y - v0.y, bz = v2.z - v0.z;
-    const float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+// Whether the model's normals call the side of the face of these corners in
+// this order its front, and whether they say nothing of it.
+std::array<bool, 2> modelSideOf(const model::Vertex& v0, const model::Vertex& v1,
+                                const model::Vertex& v2) {
+    // Models are not always closed, so both sides are drawn; which side the
+    // model calls its front comes from its normals, whatever its winding.
+    const Normal n = normalOf(v0, v1, v2);
     const float sx = v0.nx + v1.nx + v2.nx, sy = v0.ny + v1.ny + v2.ny, sz = v0.nz + v1.nz + v2.nz;
-    const float along = nx * sx + ny * sy + nz * sz;
-    const float faceSquared = nx * nx + ny * ny + nz * nz;
+    const float along = n.x * sx + n.y * sy + n.z * sz;
+    const float faceSquared = n.x * n.x + n.y * n.y + n.z * n.z;
     // Normals that lie in the face, or none at all (a model without normals
     // gets them all pointing up), light it as one flat face.
     constexpr float kLeastCosine = 0.2F;
     const bool flat =
         along * along <= kLeastCosine * kLeastCosine * faceSquared * (sx * sx + sy * sy + sz * sz);
-    return {nx, ny, nz, faceSquared, along >= 0, flat};
+    return {along >= 0, flat};
 }
 
 // False for a triangle that cannot show.
-bool faceOf(const model::Mesh& mesh, const model::Triangle& triangle, Face& f, FaceSides& sides) {
+bool faceOf(const model::Mesh& mesh, const model::Triangle& triangle, Face& f) {
     if (!model::drawable(mesh, triangle) || !model::showsArea(mesh, triangle)) {
         return false;
     }
     const model::Vertex& a = mesh.vertices[triangle.a];
     const model::Vertex& b = mesh.vertices[triangle.b];
     const model::Vertex& c = mesh.vertices[triangle.c];
-    const ModelSide given = modelSideOf(a, b, c);
-    const ModelSide swapped = modelSideOf(a, c, b);
+    const std::array<bool, 2> given = modelSideOf(a, b, c);
+    const std::array<bool, 2> swapped = modelSideOf(a, c, b);
     f.corner = {triangle.a, triangle.b, triangle.c};
     f.surface =
         static_cast<std::uint32_t>(std::min<std::size_t>(triangle.material, mesh.materials.size()));
-    sides.x0 = a.x;
-    sides.y0 = a.y;
-    sides.z0 = a.z;
-    sides.nx = given.nx;
-    sides.ny = given.ny;
-    sides.nz = given.nz;
-    sides.length = std::sqrt(given.faceSquared);
-    sides.modelFront = {given.front, swapped.front};
-    sides.flat = {given.flat, swapped.flat};
+    f.modelFront = {given[0], swapped[0]};
+    f.flat = {given[1], swapped[1]};
     return true;
 }
 
@@ -462,21 +454,21 @@ bool placeCorners(const Face& face, const ProjectedVertex* projected, VertexShad
 }
 
 // Which side of the placed triangle the camera sees, and how that side is lit.
-void orient(const Face& face, const FaceSides& sides, const Surface* surfaces, const Camera& camera,
-            Setup& s) {
+void orient(const Face& face, const model::Vertex* vertices, const Surface* surfaces,
+            const Camera& camera, Setup& s) {
     const std::size_t order = s.swapped ? 1 : 0;
-    // Swapping two corners turns the face's normal round, exactly.
-    const float turned = s.swapped ? -1.0F : 1.0F;
-    const float nx = turned * sides.nx, ny = turned * sides.ny, nz = turned * sides.nz;
+    const model::Vertex& v0 = vertices[face.corner[0]];
+    const Normal n = normalOf(v0, vertices[face.corner[s.swapped ? 2 : 1]],
+                              vertices[face.corner[s.swapped ? 1 : 2]]);
     // The side the camera sees is lit as if its normals faced the camera.
-    const bool cameraFront = nx * (camera.eyeX - sides.x0) + ny * (camera.eyeY - sides.y0) +
-                                 nz * (camera.eyeZ - sides.z0) >=
-                             0;
-    s.backSeen = sides.modelFront[order] != cameraFront;
+    const bool cameraFront =
+        n.x * (camera.eyeX - v0.x) + n.y * (camera.eyeY - v0.y) + n.z * (camera.eyeZ - v0.z) >= 0;
+    s.backSeen = face.modelFront[order] != cameraFront;
     s.flatToLight = -2.0F;
-    if (sides.flat[order]) {
-        const float toLight = nx * camera.lightX + ny * camera.lightY + nz * camera.lightZ;
-        s.flatToLight = sides.length > 0 ? (cameraFront ? toLight : -toLight) / sides.length : 0.0F;
+    if (face.flat[order]) {
+        const float toLight = n.x * camera.lightX + n.y * camera.lightY + n.z * camera.lightZ;
+        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        s.flatToLight = length > 0 ? (cameraFront ? toLight : -toLight) / length : 0.0F;
     }
     s.surface = &surfaces[face.surface];
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
@@ -776,7 +768,6 @@ struct Frame {
     // that can show (of mesh m: firstFace[m] up to firstFace[m + 1]).
     Framing framing;
     std::vector<Face> faces;
-    std::vector<FaceSides> faceSides;  // of each of `faces`
     std::vector<std::size_t> firstFace;
     bool vehicleKnown = false;
     // What tells the next frame's vehicle from it (countsOf, digestOf), and
@@ -851,16 +842,13 @@ void learnVehicle(const model::Vehicle& vehicle, Frame& frame) {
     frame.vehicleKnown = false;
     frame.framing = framingOf(vehicle, frame.framedPoints);
     frame.faces.clear();
-    frame.faceSides.clear();
     frame.firstFace.clear();
     for (const model::Mesh& mesh : vehicle.meshes) {
         frame.firstFace.push_back(frame.faces.size());
         for (const model::Triangle& triangle : mesh.triangles) {
             Face face;
-            FaceSides sides;
-            if (faceOf(mesh, triangle, face, sides)) {
+            if (faceOf(mesh, triangle, face)) {
                 frame.faces.push_back(face);
-                frame.faceSides.push_back(sides);
             }
         }
     }
@@ -1024,7 +1012,7 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
         const Face& face = frame.faces[later.face];
         if (placeCorners(face, frame.vertices.data() + first, frame.shading.data() + first, s) &&
             !hidden(s, frame, gridWidth, gridHeight)) {
-            orient(face, frame.faceSides[later.face],
+            orient(face, vehicle.meshes[later.mesh].vertices.data(),
                    frame.surfaces.data() + frame.firstSurface[later.mesh], camera, s);
             finish(s);
             rasterise(target, s, pass);
@@ -1039,7 +1027,7 @@ void drawTriangles(const model::Vehicle& vehicle, const Camera& camera, Frame& f
             if (!placeCorners(frame.faces[f], projected, shading, s)) {
                 continue;
             }
-            orient(frame.faces[f], frame.faceSides[f], surfaces, camera, s);
+            orient(frame.faces[f], vehicle.meshes[m].vertices.data(), surfaces, camera, s);
             frame.drewAny = true;
             const Later later{static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(f),
                               s.invDepth};

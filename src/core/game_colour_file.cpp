@@ -741,13 +741,24 @@ std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
     return reader.found;
 }
 
-const std::vector<ColourPair>* GameColours::pairsOf(std::string_view vehicleName) const {
+namespace {
+
+// What a read of the colour file kept for `vehicleName` (UTF-8, any case),
+// the map being keyed by the names in the file's bytes, in small letters.
+template <typename Map>
+const typename Map::mapped_type* keptFor(const Map& kept, std::string_view vehicleName) {
     const std::optional<std::string> name = platform::encodeText(vehicleName);
     if (!name) {
         return nullptr;
     }
-    const auto found = m_pairs.find(platform::lowerAscii(*name));
-    return found == m_pairs.end() ? nullptr : &found->second;
+    const auto found = kept.find(platform::lowerAscii(*name));
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+const std::vector<ColourPair>* GameColours::pairsOf(std::string_view vehicleName) const {
+    return keptFor(m_pairs, vehicleName);
 }
 
 std::optional<GameColours> readGameColours(ByteSource& source,
@@ -886,12 +897,7 @@ bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& v
 }
 
 const SanAndreasVehicleColours* SanAndreasColours::coloursOf(std::string_view vehicleName) const {
-    const std::optional<std::string> name = platform::encodeText(vehicleName);
-    if (!name) {
-        return nullptr;
-    }
-    const auto found = m_vehicles.find(platform::lowerAscii(*name));
-    return found == m_vehicles.end() ? nullptr : &found->second;
+    return keptFor(m_vehicles, vehicleName);
 }
 
 std::optional<SanAndreasColours> readSanAndreasColours(ByteSource& source,

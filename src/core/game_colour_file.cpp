@@ -710,6 +710,21 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
     return found;
 }
 
+std::optional<PaletteRoom> readPaletteRoom(const std::string& colourFilePath,
+                                           ColourFileRules rules) {
+    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    FileSource source(file);
+    PaletteEnd end;
+    // No vehicle's line is looked for: only the col sections are read whole.
+    if (!findGameVehicleLine(source, "", nullptr, &end, rules).readable) {
+        return std::nullopt;
+    }
+    return end.room;
+}
+
 std::optional<Palette> readPalette(ByteSource& source) {
     PaletteReader reader;
     if (!readColourFile(source, reader)) {

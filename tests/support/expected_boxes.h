@@ -80,4 +80,12 @@ inline wizard::Message nameTakenBox(const std::string& path, const std::string& 
             wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
 }
 
+// "Свой цвет…" where the colour file has no one col section before its cars.
+inline const wizard::Message kNoSectionBox{
+    "Свой цвет добавить некуда: в этом carcols.dat нет одного раздела col перед разделом car (его "
+    "нет вовсе, он стоит после car или их несколько). Дописывать в такой файл цвета я не берусь, "
+    "чтобы не сбить номера остальных - выбери цвет, который в палитре уже есть, или цвет из "
+    "списка.",
+    "Некуда добавить цвет!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+
 }  // namespace test

@@ -3,6 +3,7 @@
 // its palette by number, and colours 3 and 4 for a vehicle of car4.
 #include "wizard_test.h"
 
+#include "expected_boxes.h"
 #include "fake_vehicles.h"
 #include "paint_shop_window.h"
 #include "san_andreas_folder.h"
@@ -285,3 +286,64 @@ TEST_F(SanAndreasWindows, TheOriginalsColoursComeBackFourAVariant) {
     click(*again, "кнопка_применить");
     EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,1,2,3,4,5,4,3,2,"));
 }
+
+// Where a colour of the player's own cannot go in San Andreas' file, its box
+// says so at "Свой цвет…", as the rewrite would refuse it at Apply.
+namespace {
+
+struct NoRoomCase {
+    const char* name;
+    std::string file;
+    std::optional<wizard::Message> box;  // nothing: the colour is numbered after the palette
+    friend void PrintTo(const NoRoomCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SanAndreasNoRoom : public SanAndreasWindows,
+                         public ::testing::WithParamInterface<NoRoomCase> {};
+
+std::string sanAndreasPalette(int colours) {
+    std::string lines;
+    for (int i = 0; i < colours; ++i) {
+        lines += std::to_string(i) + ",1,2\r\n";
+    }
+    return lines;
+}
+
+const wizard::Message kFullAt128{
+    "В палитре этого carcols.dat уже 128 цветов. Больше 128 игра не прочтёт, так что новому цвету "
+    "места нет: выбери цвет, который в палитре уже есть. Повторов в ней нет: все её цвета разные.",
+    "Палитра заполнена!", wizard::BoxIcon::Warning, wizard::BoxButtons::Ok};
+
+}  // namespace
+
+TEST_P(SanAndreasNoRoom, IsToldAtTheChooser) {
+    const NoRoomCase& c = GetParam();
+    writeBytes(game.colourFile(), c.file);
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "bullet");
+    if (c.box) {
+        desktop.expectBox(*c.box);
+    }
+    desktop.expectColour(core::Rgb{12, 12, 14});
+    click(*shop, "кнопка_свой_цвет1");
+    EXPECT_EQ(shop->text("тхт_цвет1").empty(), c.box.has_value());
+    shop->closeByUser();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SanAndreasNoRoom,
+    ::testing::Values(
+        NoRoomCase{"ColAfterCar4", "car4\r\nbullet, 1,2,3,4\r\nend\r\ncol\r\n1,2,3\r\nend\r\n",
+                   kNoSectionBox},
+        NoRoomCase{
+            "TwoColSections",
+            "col\r\n1,2,3\r\nend\r\ncol\r\n4,5,6\r\nend\r\ncar4\r\nbullet, 0,0,0,0\r\nend\r\n",
+            kNoSectionBox},
+        NoRoomCase{"At128",
+                   "col\r\n" + sanAndreasPalette(128) + "end\r\ncar4\r\nbullet, 0,0,0,0\r\nend\r\n",
+                   kFullAt128},
+        NoRoomCase{"Room",
+                   "col\r\n" + sanAndreasPalette(127) + "end\r\ncar4\r\nbullet, 0,0,0,0\r\nend\r\n",
+                   std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });

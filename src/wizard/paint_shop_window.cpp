@@ -117,6 +117,15 @@ constexpr ControlRow kControls[] = {
     {.name = "комбо_цвет4", .kind = Kind::List, .caption = "",
      .tooltip = "Четвёртый цвет раскраски видно тут", .box = {3480, 3990, 2040, 300},
      .tabIndex = 13, .enabled = false, .visible = false},
+    // Their colours of the player's own: the strip has no room left, so they
+    // stand in the free middle of the rows of lists 1 and 2, colour 3's above
+    // colour 4's, shown with those lists.
+    {.name = "кнопка_свой_цвет3", .kind = Kind::Button, .caption = "Цвет 3…",
+     .tooltip = "Выбрать третий цвет самому - любой, какой захочешь, а не только из списка",
+     .box = {3180, 1920, 855, 315}, .tabIndex = 15, .enabled = false, .visible = false},
+    {.name = "кнопка_свой_цвет4", .kind = Kind::Button, .caption = "Цвет 4…",
+     .tooltip = "Выбрать четвёртый цвет самому - любой, какой захочешь, а не только из списка",
+     .box = {3180, 2400, 855, 315}, .tabIndex = 16, .enabled = false, .visible = false},
     // The working store: never shown, never reached by the keyboard.
     {.name = "рамка_невидимка", .kind = Kind::Frame, .caption = "", .tooltip = "",
      .box = {6960, 1080, 7215, 255}, .tabIndex = -1, .visible = false},
@@ -877,6 +886,10 @@ void форма_покраски::onClick(std::string_view control) {
         кнопка_свой_цвет1_Click();
     } else if (control == "кнопка_свой_цвет2") {
         кнопка_свой_цвет2_Click();
+    } else if (control == "кнопка_свой_цвет3") {
+        кнопка_свой_цвет3_Click();
+    } else if (control == "кнопка_свой_цвет4") {
+        кнопка_свой_цвет4_Click();
     } else if (control == "кнопка_родные_цвета") {
         кнопка_родные_цвета_Click();
     }
@@ -917,10 +930,13 @@ void форма_покраски::Combo1_Click() {
         setEnabled("кнопка_родные_цвета", true);
         setEnabled("комбо_цвет3", true);
         setEnabled("комбо_цвет4", true);
+        setEnabled("кнопка_свой_цвет3", true);
+        setEnabled("кнопка_свой_цвет4", true);
     }
     // Colours 3 and 4 show while the paint job is of four colours a variant.
     const bool four = FourColours();
-    for (const char* control : {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4"}) {
+    for (const char* control : {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4",
+                                "кнопка_свой_цвет3", "кнопка_свой_цвет4"}) {
         setVisible(control, four);
     }
     setText("txt_car", core::vehicleToken(name));
@@ -1480,6 +1496,14 @@ void форма_покраски::кнопка_свой_цвет2_Click() {
     ChooseOwnColour("комбо_цвет2", "тхт_цвет2", "комбо_оттенки2");
 }
 
+void форма_покраски::кнопка_свой_цвет3_Click() {
+    ChooseOwnColour("комбо_цвет3", "тхт_цвет3", nullptr);
+}
+
+void форма_покраски::кнопка_свой_цвет4_Click() {
+    ChooseOwnColour("комбо_цвет4", "тхт_цвет4", nullptr);
+}
+
 void форма_покраски::ChooseOwnColour(const char* colourList, const char* colourBox,
                                      const char* shadeList) {
     // Without the palette there is no telling which number a colour takes.
@@ -1488,14 +1512,18 @@ void форма_покраски::ChooseOwnColour(const char* colourList, const 
         return;
     }
     // The slot's colour, else the one the game gives the vehicle first there.
-    const bool main = colourList == std::string_view("комбо_цвет1");
+    const std::string_view list = colourList;
     std::optional<core::Rgb> initial;
     if (const std::optional<int> index = tokenIndex(text(colourBox))) {
         initial = ColourOf(*index);
     }
-    if (!initial && !m_currentPairs.empty()) {
+    if (!initial && !m_currentQuads.empty() && (list == "комбо_цвет3" || list == "комбо_цвет4")) {
+        const core::ColourQuad& first = m_currentQuads.front();
+        initial = ColourOf(list == "комбо_цвет3" ? first.third : first.fourth);
+    }
+    if (!initial && !m_currentPairs.empty() && (list == "комбо_цвет1" || list == "комбо_цвет2")) {
         const core::ColourPair& first = m_currentPairs.front();
-        initial = ColourOf(main ? first.main : first.second);
+        initial = ColourOf(list == "комбо_цвет1" ? first.main : first.second);
     }
     const std::optional<core::Rgb> chosen =
         desktop().chooseColour(*this, initial.value_or(core::Rgb{}), ColoursAtHand());
@@ -1553,7 +1581,8 @@ void форма_покраски::ShowColourNumber(const char* colourList, const
     // Picked as the player would pick it, so that the slot's own handler
     // sets its token, its shades and the picture.
     pick(colourList, static_cast<int>(row));
-    if (core::colour_catalogue::shadeGroupOf(entry)) {
+    // San Andreas' colours 3 and 4 have no shades, nor does its palette.
+    if (shadeList != nullptr && core::colour_catalogue::shadeGroupOf(entry)) {
         const std::vector<std::string>& shades = state(shadeList).items;
         const std::string shade =
             core::colour_catalogue::indexText(static_cast<core::ColourIndex>(index));
@@ -1620,7 +1649,9 @@ void форма_покраски::ForgetNewColours() {
     const bool jobNamesThem = !NewColoursOfJob().empty();
     m_newColours.clear();
     const std::pair<const char*, const char*> slots[] = {{"комбо_цвет1", "тхт_цвет1"},
-                                                         {"комбо_цвет2", "тхт_цвет2"}};
+                                                         {"комбо_цвет2", "тхт_цвет2"},
+                                                         {"комбо_цвет3", "тхт_цвет3"},
+                                                         {"комбо_цвет4", "тхт_цвет4"}};
     for (const auto& [list, box] : slots) {
         const ControlState& shown = state(list);
         std::vector<std::string> kept;

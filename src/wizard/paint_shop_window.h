@@ -102,6 +102,8 @@ class форма_покраски final : public Window {
     // "Свой цвет…" of either slot: the system's chooser, then the colour's number.
     void кнопка_свой_цвет1_Click();
     void кнопка_свой_цвет2_Click();
+    void кнопка_свой_цвет3_Click();
+    void кнопка_свой_цвет4_Click();
     void ChooseOwnColour(const char* colourList, const char* colourBox, const char* shadeList);
     // The number the chosen colour takes: the palette's own, one chosen
     // before, or a new one after them; nothing (a box said why) when the

@@ -287,6 +287,37 @@ TEST_F(SanAndreasWindows, TheOriginalsColoursComeBackFourAVariant) {
     EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,1,2,3,4,5,4,3,2,"));
 }
 
+// "Свой цвет…" of colours 3 and 4 shows with their lists and works as that of
+// 1 and 2: the chooser opens on the vehicle's own colour there, a new colour
+// takes the number after the palette, and Apply writes it with the line.
+TEST_F(SanAndreasWindows, ColoursThreeAndFourTakeColoursOfThePlayersOwn) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "landstal");
+    EXPECT_FALSE(shop->state("кнопка_свой_цвет3").visible);
+    EXPECT_FALSE(shop->state("кнопка_свой_цвет4").visible);
+    pick(*shop, "Combo1", "bullet");
+    EXPECT_TRUE(shop->state("кнопка_свой_цвет3").visible);
+    EXPECT_TRUE(shop->state("кнопка_свой_цвет4").visible);
+    const core::Rgb own{12, 12, 14};
+    pickColours(*shop, {1, 2});
+    desktop.expectColour(own);
+    click(*shop, "кнопка_свой_цвет3");
+    desktop.expectColour(core::Rgb{red(5), green(5), kBlue});
+    click(*shop, "кнопка_свой_цвет4");
+    EXPECT_EQ(shop->text("комбо_цвет3"), "Цвет № 6");
+    EXPECT_EQ(shop->text("тхт_цвет3"), "6,");
+    EXPECT_EQ(shop->text("комбо_цвет4"), "Цвет № 5");
+    ASSERT_EQ(desktop.coloursAsked().size(), 2u);
+    EXPECT_EQ(desktop.coloursAsked()[0].initial, (core::Rgb{red(3), green(3), kBlue}));
+    EXPECT_EQ(desktop.coloursAsked()[1].initial, (core::Rgb{red(4), green(4), kBlue}));
+    desktop.expectBox(kRepainted);
+    click(*shop, "кнопка_применить");
+    std::string file = colourFileWith(kBullet, "bullet,1,2,6,5,");
+    file.insert(file.find("end\r\ncar"), "12,12,14\r\n");
+    EXPECT_EQ(readBytes(game.colourFile()), file);
+}
+
 // Where a colour of the player's own cannot go in San Andreas' file, its box
 // says so at "Свой цвет…", as the rewrite would refuse it at Apply.
 namespace {

@@ -508,8 +508,8 @@ TEST_F(SanAndreasLayout,
     settle();
     ui::QtWindow* shop = qtWindow(u"форма_покраски"_s);
     ASSERT_NE(shop, nullptr);
-    const QStringList four = {u"метка_цвет3"_s, u"комбо_цвет3"_s, u"метка_цвет4"_s,
-                              u"комбо_цвет4"_s};
+    const QStringList four = {u"метка_цвет3"_s, u"комбо_цвет3"_s,       u"метка_цвет4"_s,
+                              u"комбо_цвет4"_s, u"кнопка_свой_цвет3"_s, u"кнопка_свой_цвет4"_s};
     for (const QString& name : four) {
         EXPECT_FALSE(control<QWidget>(shop, name)->isVisible()) << name.toStdString();
     }

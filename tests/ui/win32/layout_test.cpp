@@ -478,7 +478,8 @@ TEST_F(SanAndreasLayout, TheOptionStandsBesideTheCommandsAndColoursThreeAndFourS
     settle();
     ui::win32::Win32Window* shop = desktop.find("форма_покраски");
     ASSERT_NE(shop, nullptr);
-    const char* four[] = {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4"};
+    const char* four[] = {"метка_цвет3", "комбо_цвет3",       "метка_цвет4",
+                          "комбо_цвет4", "кнопка_свой_цвет3", "кнопка_свой_цвет4"};
     for (const char* name : four) {
         EXPECT_FALSE(IsWindowVisible(shop->control(name))) << name;
     }
@@ -486,7 +487,8 @@ TEST_F(SanAndreasLayout, TheOptionStandsBesideTheCommandsAndColoursThreeAndFourS
     for (const char* name : four) {
         EXPECT_TRUE(IsWindowVisible(shop->control(name))) << name;
     }
-    for (const char* label : {"метка_цвет3", "метка_цвет4"}) {
+    for (const char* label :
+         {"метка_цвет3", "метка_цвет4", "кнопка_свой_цвет3", "кнопка_свой_цвет4"}) {
         EXPECT_TRUE(showsWhole(shop->control(label), shop->window().control(label), shop->dpi()))
             << label;
     }

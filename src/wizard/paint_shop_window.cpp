@@ -782,7 +782,9 @@ std::pair<std::optional<int>, std::optional<int>> форма_покраски::S
 // San Andreas' colours 3 and 4 in the picture, as ShownPair chooses 1 and 2:
 // a vehicle of two colours has the game's colour 0 there, as the game gives it.
 std::pair<std::optional<int>, std::optional<int>> форма_покраски::ShownThirdAndFourth() const {
-    if (!FourColours()) {
+    // The vehicle in the picture, not the one a paint job began with: a
+    // vehicle of car has 0 there whatever the job's car4 line takes.
+    if (!FourColours() || !FourColours(m_pictureVehicle)) {
         return {0, 0};
     }
     const std::optional<int> third = tokenIndex(text("тхт_цвет3"));
@@ -933,18 +935,26 @@ void форма_покраски::Combo1_Click() {
         setEnabled("кнопка_свой_цвет3", true);
         setEnabled("кнопка_свой_цвет4", true);
     }
-    // Colours 3 and 4 show while the paint job is of four colours a variant.
-    const bool four = FourColours();
-    for (const char* control : {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4",
-                                "кнопка_свой_цвет3", "кнопка_свой_цвет4"}) {
-        setVisible(control, four);
-    }
+    ShowColoursThreeAndFour();
     setText("txt_car", core::vehicleToken(name));
     perform(Work::PickVehicle, [&] {
         ShowCurrentColours(name);
         LoadVehicle(name);
         ShowPicture();
     });
+}
+
+// Colours 3 and 4 show while the paint job is of four colours a variant: as
+// the seed keeps a job on the vehicle of its first variant, whatever is picked
+// after it, they follow that vehicle, else the one picked. Told again wherever
+// the job's vehicle changes, so that the lists on screen are always those the
+// next variant is composed of.
+void форма_покраски::ShowColoursThreeAndFour() {
+    const bool four = FourColours();
+    for (const char* control : {"метка_цвет3", "комбо_цвет3", "метка_цвет4", "комбо_цвет4",
+                                "кнопка_свой_цвет3", "кнопка_свой_цвет4"}) {
+        setVisible(control, four);
+    }
 }
 
 форма_покраски::LoadOutcome форма_покраски::Load(const files::GameChoice& welcomeOptions) {
@@ -1119,6 +1129,8 @@ void форма_покраски::кнопка_применить_Click() {
         ShowSwatches("комбо_оттенки2");
         ShowSwatches("комбо_цвет3");
         ShowSwatches("комбо_цвет4");
+        // The file read again may have moved the vehicle's line to the other section.
+        ShowColoursThreeAndFour();
         ShowCurrentColours(text("Combo1"));
         ShowPicture();
     }
@@ -1379,7 +1391,16 @@ std::string форма_покраски::PaletteToken(const std::string& item) c
 }
 
 bool форма_покраски::FourColours() const {
-    const std::string vehicle = paint_job_vehicle.empty() ? text("Combo1") : paint_job_vehicle;
+    // A job begun keeps the shape of its first variant: the file read again
+    // after a refused Apply may say otherwise of its vehicle, and a line of
+    // pairs and fours at once is one no section takes.
+    if (variant_number > 1) {
+        return m_jobFourColours;
+    }
+    return FourColours(text("Combo1"));
+}
+
+bool форма_покраски::FourColours(const std::string& vehicle) const {
     if (m_game != files::Game::SanAndreas || !m_sanAndreas || vehicle.empty()) {
         return false;
     }
@@ -1474,7 +1495,8 @@ void форма_покраски::AddVariant() {
     job.variantNumber = variant_number;
     job.vehicle = paint_job_vehicle;
 
-    if (FourColours()) {
+    m_jobFourColours = FourColours();
+    if (m_jobFourColours) {
         job.colourToken3 = text("тхт_цвет3");
         job.colourToken4 = text("тхт_цвет4");
         core::AddVariant(job, CurrentFourColours(), text("Combo1"));
@@ -1687,6 +1709,7 @@ void форма_покраски::ForgetNewColours() {
         variant_number = 1;
         paint_job_vehicle.clear();
         m_jobIsOriginal = false;
+        ShowColoursThreeAndFour();
     }
 }
 
@@ -1719,12 +1742,14 @@ void форма_покраски::кнопка_родные_цвета_Click() {
 }
 
 // The kept original's variants as the paint job, which Apply writes as it stands.
-void форма_покраски::TakeOriginalJob(const core::PaintJob& job) {
+void форма_покраски::TakeOriginalJob(const core::PaintJob& job, bool fourColours) {
     setText("txt_rezultat", job.line);
     setText("метка_что_выходит", job.summary);
     variant_number = job.variantNumber;
     paint_job_vehicle = job.vehicle;
     m_jobIsOriginal = true;
+    m_jobFourColours = fourColours;
+    ShowColoursThreeAndFour();
 }
 
 // San Andreas' original by that game's rules: each variant of a car4 line
@@ -1761,7 +1786,7 @@ void форма_покраски::TakeOriginalSanAndreasColours(const std::strin
             core::AddVariant(job, choice, vehicle);
         }
     }
-    TakeOriginalJob(job);
+    TakeOriginalJob(job, original.colours.fourColours);
 }
 
 }  // namespace wizard

@@ -119,7 +119,8 @@ class форма_покраски final : public Window {
     // the paint job.
     void кнопка_родные_цвета_Click();
     void TakeOriginalSanAndreasColours(const std::string& vehicle, const std::string& folder);
-    void TakeOriginalJob(const core::PaintJob& job);
+    // `fourColours`: its variants are San Andreas' fours of car4.
+    void TakeOriginalJob(const core::PaintJob& job, bool fourColours = false);
     // The colours chosen in this shop that the paint job names, to be added
     // to the palette with it.
     core::NewColours NewColoursOfJob() const;
@@ -147,6 +148,8 @@ class форма_покраски final : public Window {
     // The paint job is of four colours a variant: a San Andreas vehicle whose
     // line the game takes from car4.
     bool FourColours() const;
+    bool FourColours(const std::string& vehicle) const;
+    void ShowColoursThreeAndFour();
     // "12," of a list's palette colour; empty for any other item.
     std::string PaletteToken(const std::string& item) const;
     void TellTheGamesLimit();
@@ -174,6 +177,8 @@ class форма_покраски final : public Window {
     const char* active_shade_list = nullptr;
     std::int16_t variant_number = 0;
     std::string paint_job_vehicle;
+    // Its variants are of four colours: San Andreas' car4, as its first said.
+    bool m_jobFourColours = false;
     // The palette of the colour file and its vehicles' pairs, when it has a palette.
     std::optional<core::GameColours> m_colours;
     // The file could be read as the paint shop opened, and where its palette

@@ -260,6 +260,13 @@ TEST_F(SanAndreasWindows, ThePictureIsPaintedInFourColours) {
     // The colours chosen stay chosen for the next vehicle, one of car.
     pick(*shop, "Combo1", "landstal");
     expectPaint({5, 4, 0, 0});
+    // A car4 paint job begun does not give a car vehicle picked after it
+    // colours 3 and 4 the game would not.
+    pick(*shop, "Combo1", "bullet");
+    pickColours(*shop, {5, 4, 0, 1});
+    click(*shop, "кнопка_след_раскраска");
+    pick(*shop, "Combo1", "landstal");
+    expectPaint({5, 4, 0, 0});
     shop->closeByUser();
 }
 
@@ -285,6 +292,39 @@ TEST_F(SanAndreasWindows, TheOriginalsColoursComeBackFourAVariant) {
     desktop.expectBox(kRepainted);
     click(*again, "кнопка_применить");
     EXPECT_EQ(readBytes(game.colourFile()), colourFileWith(kBullet, "bullet,1,2,3,4,5,4,3,2,"));
+}
+
+// A paint job stays on the vehicle of its first variant whatever is picked
+// after it, and colours 3 and 4 show exactly while its variants are of four:
+// its own pairs or fours taken back show the lists they need at once.
+TEST_F(SanAndreasWindows, ColoursThreeAndFourFollowTheVehicleOfThePaintJob) {
+    wizard::Window* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    pick(*shop, "Combo1", "bullet");
+    pickColours(*shop, {0, 0, 0, 0});
+    desktop.expectBox(kRepainted);
+    click(*shop, "кнопка_применить");
+
+    wizard::Window* again = openShop();
+    ASSERT_NE(again, nullptr);
+    pick(*again, "Combo1", "landstal");
+    pickColours(*again, {3, 5});
+    click(*again, "кнопка_след_раскраска");
+    pick(*again, "Combo1", "bullet");
+    EXPECT_FALSE(again->state("комбо_цвет3").visible);
+    click(*again, "кнопка_след_раскраска");
+    EXPECT_EQ(again->text("txt_rezultat"), "landstal,3,5,3,5,");
+    // Its original's fours: the job is bullet's now, four colours a variant.
+    click(*again, "кнопка_родные_цвета");
+    for (const std::string& control : kSanAndreasColourLists) {
+        EXPECT_TRUE(again->state(control).visible) << control;
+    }
+    pickColours(*again, {5, 4, 3, 2});
+    pick(*again, "Combo1", "landstal");
+    EXPECT_TRUE(again->state("комбо_цвет3").visible);
+    click(*again, "кнопка_след_раскраска");
+    EXPECT_EQ(again->text("txt_rezultat"), "bullet,1,2,3,4,5,4,3,2,5,4,3,2,");
+    again->closeByUser();
 }
 
 // "Свой цвет…" of colours 3 and 4 shows with their lists and works as that of

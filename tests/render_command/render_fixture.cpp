@@ -54,6 +54,22 @@ int writeGame(const std::filesystem::path& folder, void (*spoil)(mf::Clump&) = n
                : 1;
 }
 
+// The sample San Andreas with its program, and a palette of black, red,
+// blue, green and magenta.
+int writeSanAndreas(const std::filesystem::path& folder) {
+    for (const mf::GameFile& file : mf::sampleSanAndreasGame()) {
+        if (!write(folder / file.path, file.bytes)) {
+            return 1;
+        }
+    }
+    return write(folder / "gta_sa.exe", "") &&
+                   write(folder / "data" / "carcols.dat",
+                         "col\r\n0,0,0\r\n255,0,0\r\n0,0,255\r\n0,255,0\r\n255,0,255\r\nend\r\n"
+                         "car4\r\nsacar, 1,2,3,4\r\nend\r\n")
+               ? 0
+               : 1;
+}
+
 // One vertex of the body far off, used by no triangle, as exporters leave them.
 void strayVertex(mf::Clump& car) {
     mf::Geometry& body = car.geometries[0];
@@ -123,6 +139,35 @@ int checkSame(const std::filesystem::path& a, const std::filesystem::path& b) {
     return one > w1 * h1 / 5 && apart * 500 <= std::size_t{w1} * h1 ? 0 : 1;
 }
 
+// San Andreas' car in its four colours: colours 3 (green) and 4 (magenta)
+// show beside 1 and 2.
+int checkFourColours(const std::filesystem::path& path) {
+    std::string bytes;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!readPicture(path, bytes, width, height)) {
+        return 1;
+    }
+    std::size_t counts[4] = {};
+    for (std::size_t i = 54; i + 4 <= 54 + std::size_t{width} * height * 4; i += 4) {
+        const int b = static_cast<std::uint8_t>(bytes[i]);
+        const int g = static_cast<std::uint8_t>(bytes[i + 1]);
+        const int r = static_cast<std::uint8_t>(bytes[i + 2]);
+        counts[0] += r > 60 && r > 3 * (g + 1) && r > 3 * (b + 1);
+        counts[1] += b > 60 && b > 3 * (g + 1) && b > 3 * (r + 1);
+        counts[2] += g > 60 && g > 3 * (r + 1) && g > 3 * (b + 1);
+        counts[3] += r > 60 && b > 60 && r > 3 * (g + 1) && b > 3 * (g + 1);
+    }
+    std::printf("%ux%u, %zu red, %zu blue, %zu green and %zu magenta pixels\n", width, height,
+                counts[0], counts[1], counts[2], counts[3]);
+    for (const std::size_t count : counts) {
+        if (count <= 100) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // The car's front (colour 1) and its side (colour 2) both show, in their hues.
 int checkPicture(const std::filesystem::path& path) {
     std::string bytes;
@@ -156,14 +201,22 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "write-nothing") {
         return writeGame(argv[2], nothingDrawable);
     }
+    if (argc == 3 && std::string(argv[1]) == "write-sa") {
+        return writeSanAndreas(argv[2]);
+    }
     if (argc == 3 && std::string(argv[1]) == "check") {
         return checkPicture(argv[2]);
+    }
+    if (argc == 3 && std::string(argv[1]) == "check-four") {
+        return checkFourColours(argv[2]);
     }
     if (argc == 4 && std::string(argv[1]) == "same") {
         return checkSame(argv[2], argv[3]);
     }
     std::puts(
-        "render_fixture write|write-stray|write-nothing FOLDER | check PICTURE.bmp | same "
+        "render_fixture write|write-stray|write-nothing|write-sa FOLDER | check|check-four "
+        "PICTURE.bmp | "
+        "same "
         "A.bmp B.bmp");
     return 2;
 }

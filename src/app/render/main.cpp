@@ -1,6 +1,8 @@
-// carpaint-render GAME_FOLDER VEHICLE C1 C2 OUT.bmp [ANGLE]: the picture the
-// paint shop shows, drawn from the player's own game files into a BMP, for
-// checks and bug reports. Prints what it read, or why it could not.
+// carpaint-render GAME_FOLDER VEHICLE C1 C2 [C3 C4] OUT.bmp [ANGLE]: the
+// picture the paint shop shows, drawn from the player's own game files into a
+// BMP, for checks and bug reports. San Andreas, told by its program in the
+// folder as the commands for scripts tell it, is drawn in four colours.
+// Prints what it read, or why it could not.
 
 #include <charconv>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "game_colour_file.h"
+#include "game_finder.h"
 #include "platform.h"
 #include "vehicle_loader.h"
 #include "vehicle_picture.h"
@@ -95,67 +98,109 @@ std::string rgbText(const core::Rgb& c) {
     return std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue);
 }
 
+// The game of the folder as its programs tell it: San Andreas' alone among
+// them reads its files by its own rules; the loader tells the other two apart.
+bool sanAndreasFolder(const std::string& gameFolder) {
+    return wizard::holdsProgramOf(gameFolder, files::Game::SanAndreas) &&
+           !wizard::holdsProgramOf(gameFolder, files::Game::ViceCity) &&
+           !wizard::holdsProgramOf(gameFolder, files::Game::Gta3);
+}
+
 int run(const std::vector<std::string>& args) {
-    if (args.size() != 5 && args.size() != 6) {
+    // Two colours or four, the picture, the angle or not.
+    if (args.size() < 5 || args.size() > 8) {
         return fail(
-            "Как вызывать: carpaint-render ПАПКА_ИГРЫ МАШИНА ЦВЕТ1 ЦВЕТ2 КАРТИНКА.bmp [УГОЛ]\n"
-            "ЦВЕТ1 и ЦВЕТ2 — номера цветов из data\\carcols.dat, УГОЛ — поворот машины в "
-            "градусах.");
+            "Как вызывать: carpaint-render ПАПКА_ИГРЫ МАШИНА ЦВЕТ1 ЦВЕТ2 [ЦВЕТ3 ЦВЕТ4] "
+            "КАРТИНКА.bmp [УГОЛ]\n"
+            "ЦВЕТ1 и ЦВЕТ2 — номера цветов из data\\carcols.dat, ЦВЕТ3 и ЦВЕТ4 — ещё два для San "
+            "Andreas (без них там цвет 0), УГОЛ — поворот машины в градусах.");
     }
+    const std::size_t colourCount = args.size() >= 7 ? 4 : 2;
+    const std::size_t pictureAt = 2 + colourCount;
+    const bool withAngle = args.size() == pictureAt + 2;
     const std::string& gameFolder = args[0];
     const std::string& vehicleName = args[1];
-    const std::optional<int> c1 = colourIndex(args[2]);
-    const std::optional<int> c2 = colourIndex(args[3]);
-    if (!c1 || !c2) {
-        return fail("Цвет — это номер от 0 до 255, а не \"" + (!c1 ? args[2] : args[3]) + "\"");
+    std::vector<int> indices;
+    for (std::size_t i = 2; i < pictureAt; ++i) {
+        const std::optional<int> index = colourIndex(args[i]);
+        if (!index) {
+            return fail("Цвет — это номер от 0 до 255, а не \"" + args[i] + "\"");
+        }
+        indices.push_back(*index);
     }
     render::View view;
-    if (args.size() == 6) {
-        const std::optional<float> turn = angle(args[5]);
+    if (withAngle) {
+        const std::optional<float> turn = angle(args[pictureAt + 1]);
         if (!turn) {
-            return fail("Угол — это число градусов, а не \"" + args[5] + "\"");
+            return fail("Угол — это число градусов, а не \"" + args[pictureAt + 1] + "\"");
         }
         view.turn = *turn;
     }
-    say("Папка игры: " + gameFolder);
+    const bool sanAndreas = sanAndreasFolder(gameFolder);
+    say("Папка игры: " + gameFolder + (sanAndreas ? " (San Andreas)" : ""));
+    if (!sanAndreas && colourCount == 4) {
+        return fail(
+            "Четыре цвета бывают только у машин San Andreas, а в этой папке нет gta_sa.exe (или "
+            "gta-sa.exe): здесь у машины два цвета.");
+    }
+    // San Andreas' car vehicles have colour 0 there, as the game gives them.
+    indices.resize(4, 0);
 
     const std::string colourFile = gameFolder + "\\data\\carcols.dat";
-    const std::optional<core::Palette> palette = core::readPalette(colourFile);
+    std::optional<core::Palette> palette;
+    if (sanAndreas) {
+        // Its palette as it reads it: the first 128 colours.
+        if (std::optional<core::SanAndreasColours> read =
+                core::readSanAndreasColours(colourFile, {})) {
+            palette = std::move(read->palette);
+        }
+    } else {
+        palette = core::readPalette(colourFile);
+    }
     if (!palette) {
         return fail("Не прочитался файл цветов " + colourFile);
     }
-    const std::optional<core::Rgb> primary = palette->colour(*c1);
-    const std::optional<core::Rgb> secondary = palette->colour(*c2);
     say("Палитра: цветов " + std::to_string(palette->size()));
-    if (!primary || !secondary) {
-        return fail("В палитре data\\carcols.dat нет цвета номер " +
-                    std::to_string(!primary ? *c1 : *c2));
+    std::vector<core::Rgb> colours;
+    std::string said;
+    for (std::size_t i = 0; i < (sanAndreas ? 4 : 2); ++i) {
+        const std::optional<core::Rgb> colour = palette->colour(indices[i]);
+        if (!colour) {
+            return fail("В палитре data\\carcols.dat нет цвета номер " +
+                        std::to_string(indices[i]));
+        }
+        colours.push_back(*colour);
+        said += std::string(i == 0 ? "Цвет " : ", цвет ") + std::to_string(i + 1) + ": " +
+                std::to_string(indices[i]) + " (" + rgbText(*colour) + ")";
     }
-    say("Цвет 1: " + std::to_string(*c1) + " (" + rgbText(*primary) +
-        "), цвет 2: " + std::to_string(*c2) + " (" + rgbText(*secondary) + ")");
+    say(said);
 
-    model::VehicleLoader loader(gameFolder);
+    model::VehicleLoader loader = sanAndreas
+                                      ? model::VehicleLoader(gameFolder, model::Game::SanAndreas)
+                                      : model::VehicleLoader(gameFolder);
     const model::LoadedVehicle loaded = loader.load(vehicleName);
     if (!loaded.vehicle) {
         return fail(loaded.whyNot);
     }
     const model::Vehicle& vehicle = *loaded.vehicle;
     std::size_t triangles = 0;
-    std::size_t painted[2] = {0, 0};
+    std::size_t painted[4] = {0, 0, 0, 0};
     for (const model::Mesh& mesh : vehicle.meshes) {
         triangles += mesh.triangles.size();
         for (const model::Material& material : mesh.materials) {
-            if (material.paint == model::Paint::Primary) {
-                ++painted[0];
-            } else if (material.paint == model::Paint::Secondary) {
-                ++painted[1];
+            if (material.paint != model::Paint::Own) {
+                ++painted[static_cast<int>(material.paint) -
+                          static_cast<int>(model::Paint::Primary)];
             }
         }
     }
     say("Машина: " + vehicle.name + ", деталей " + std::to_string(vehicle.meshes.size()) +
         ", треугольников " + std::to_string(triangles) + ", текстур " +
         std::to_string(vehicle.textures.size()) + ", материалов в цвет 1: " +
-        std::to_string(painted[0]) + ", в цвет 2: " + std::to_string(painted[1]));
+        std::to_string(painted[0]) + ", в цвет 2: " + std::to_string(painted[1]) +
+        (sanAndreas ? ", в цвет 3: " + std::to_string(painted[2]) +
+                          ", в цвет 4: " + std::to_string(painted[3])
+                    : std::string()));
 
     std::size_t shining = 0;
     for (const model::Mesh& mesh : vehicle.meshes) {
@@ -176,18 +221,24 @@ int run(const std::vector<std::string>& args) {
     render::Image image;
     image.width = kWidth;
     image.height = kHeight;
-    if (!render::drawVehicle(vehicle, {primary->red, primary->green, primary->blue},
-                             {secondary->red, secondary->green, secondary->blue}, view, image)) {
+    const auto rgb = [&](std::size_t i) {
+        return render::Rgb{colours[i].red, colours[i].green, colours[i].blue};
+    };
+    const bool drawn =
+        sanAndreas ? render::drawVehicle(vehicle, {rgb(0), rgb(1), rgb(2), rgb(3)}, view, image)
+                   : render::drawVehicle(vehicle, rgb(0), rgb(1), view, image);
+    if (!drawn) {
         // A picture of nothing is no picture.
         return fail(model::kNothingShown);
     }
     const std::string bytes = bmp(image);
-    platform::File out = platform::File::open(args[4], platform::File::Access::Write);
+    const std::string& picture = args[pictureAt];
+    platform::File out = platform::File::open(picture, platform::File::Access::Write);
     if (!out.isOpen() || !out.write(bytes.data(), bytes.size()) || !out.close()) {
-        return fail("Не записалась картинка " + args[4]);
+        return fail("Не записалась картинка " + picture);
     }
     say("Картинка " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-        ", поворот " + (args.size() == 6 ? args[5] : std::string("0")) + "°: " + args[4]);
+        ", поворот " + (withAngle ? args[pictureAt + 1] : std::string("0")) + "°: " + picture);
     return 0;
 }
 

@@ -187,6 +187,11 @@ std::string findPlace(const std::string& typed, const GamePlaces& places, Place&
         }
         folder = platform::joinedFromSystem(*full);
     }
+    if (isSanAndreasDefinitiveEdition(folder)) {
+        return "Похоже, это GTA: San Andreas Definitive Edition 2021 года: файла carcols.dat у неё "
+               "нет, цвета транспорта она хранит совсем по-другому. Я умею перекрашивать только "
+               "классическую San Andreas, так что я ничего не трогал.";
+    }
     if (isDefinitiveEdition(folder)) {
         return "Похоже, это GTA Definitive Edition 2021 года: файла carcols.dat у неё нет, цвета "
                "транспорта она хранит совсем по-другому. Я умею перекрашивать только классические "

@@ -245,13 +245,25 @@ std::vector<std::string> ModLoaderColours::deciding() const {
     return files;
 }
 
+namespace {
+
+bool holdsDefinitiveProgram(const std::string& gameFolder, const char* program) {
+    return platform::isFile(gameFolder + "\\Gameface\\Binaries\\Win64\\" + program);
+}
+
+}  // namespace
+
 bool isDefinitiveEdition(const std::string& gameFolder) {
     for (const char* program : {"LibertyCity.exe", "ViceCity.exe", "SanAndreas.exe"}) {
-        if (platform::isFile(gameFolder + "\\Gameface\\Binaries\\Win64\\" + program)) {
+        if (holdsDefinitiveProgram(gameFolder, program)) {
             return true;
         }
     }
     return false;
+}
+
+bool isSanAndreasDefinitiveEdition(const std::string& gameFolder) {
+    return holdsDefinitiveProgram(gameFolder, "SanAndreas.exe");
 }
 
 }  // namespace wizard

@@ -58,5 +58,7 @@ bool hasModLoader(const std::string& gameFolder);
 
 // A folder of the 2021 Definitive Edition, which keeps no carcols.dat.
 bool isDefinitiveEdition(const std::string& gameFolder);
+// San Andreas' of them, told by its program: it is said so in words of its own.
+bool isSanAndreasDefinitiveEdition(const std::string& gameFolder);
 
 }  // namespace wizard

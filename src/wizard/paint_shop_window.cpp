@@ -205,6 +205,11 @@ const Message kDefinitiveEdition{
     "она хранит совсем по-другому. Я умею перекрашивать только классические GTA 3 и Vice City - "
     "укажи папку одной из них.",
     "Это Definitive Edition!", BoxIcon::Information, BoxButtons::Ok};
+const Message kSanAndreasDefinitiveEdition{
+    "Похоже, это GTA: San Andreas Definitive Edition 2021 года: файла carcols.dat у неё нет, цвета "
+    "транспорта она хранит совсем по-другому. Я умею перекрашивать только классическую San Andreas "
+    "- укажи папку с ней.",
+    "Это Definitive Edition!", BoxIcon::Information, BoxButtons::Ok};
 
 // "\"mod\" (<path>)": the mod is the folder under modloader\ that holds the file.
 std::string modAndFile(const std::string& gameFolder, const std::string& file) {
@@ -1146,7 +1151,9 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
             close();
             break;
         case core::RewriteResult::PathFailure:
-            if (isDefinitiveEdition(text("txt_path_to_GTA"))) {
+            if (isSanAndreasDefinitiveEdition(text("txt_path_to_GTA"))) {
+                desktop().showMessage(*this, kSanAndreasDefinitiveEdition);
+            } else if (isDefinitiveEdition(text("txt_path_to_GTA"))) {
                 desktop().showMessage(*this, kDefinitiveEdition);
             }
             desktop().showMessage(

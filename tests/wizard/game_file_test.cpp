@@ -368,6 +368,25 @@ INSTANTIATE_TEST_SUITE_P(Programs, SanAndreasVirtualStore,
                                            SanAndreasCopyCase{"AnotherGames", "gta3.exe", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// San Andreas' Definitive Edition is told so in words of its own.
+TEST_F(GameFile, SanAndreasDefinitiveEditionIsToldAsItself) {
+    TempFolder root;
+    const fs::path win64 = root.path() / "Gameface" / "Binaries" / "Win64";
+    fs::create_directories(win64);
+    writeBytes(win64 / "SanAndreas.exe", "MZ");
+    wizard::Window* shop = openPaintShop(true, root.text());
+    ASSERT_NE(shop, nullptr);
+    desktop.expectBox(
+        {"Похоже, это GTA: San Andreas Definitive Edition 2021 года: файла carcols.dat у неё нет, "
+         "цвета транспорта она хранит совсем по-другому. Я умею перекрашивать только классическую "
+         "San Andreas - укажи папку с ней.",
+         "Это Definitive Edition!", wizard::BoxIcon::Information, wizard::BoxButtons::Ok});
+    desktop.expectBox(kWrongPathBox);
+    repaintBlackAndRed(*shop, "infernus");
+    EXPECT_TRUE(desktop.allAnswered());
+    EXPECT_TRUE(wizard::isSanAndreasDefinitiveEdition(root.text()));
+}
+
 TEST(DefinitiveEdition, IsKnownByEachGamesProgram) {
     for (const char* program : {"LibertyCity.exe", "ViceCity.exe", "SanAndreas.exe"}) {
         SCOPED_TRACE(program);

@@ -125,6 +125,7 @@ struct VehicleLoader::State {
     std::optional<Dictionary> particles;  // GTA III's models\particle.txd, its reflection in it
 
     void readIndex();
+    void readHandlingFile();
     void readSanAndreasIndex();
     void readTextureParents(std::string_view dictionary, BudgetedReads& reads,
                             std::vector<Dictionary>& into,
@@ -172,18 +173,22 @@ void VehicleLoader::State::readIndex() {
             break;
         }
     }
+    readHandlingFile();
+    readDefinitions(levels);
+}
+
+// Every game keeps its vehicles' handling in data\handling.cfg.
+void VehicleLoader::State::readHandlingFile() {
     if (const std::optional<std::string> path = findGameFile(gameFolder, "data\\handling.cfg")) {
         ReadBytes read = readWholeFile(*path, kMaxTextBytes);
         if (read.fault == ReadFault::None) {
             handling = std::move(read.bytes);
         }
     }
-    readDefinitions(levels);
 }
 
 // San Andreas keeps its archive's index at the archive's start and reads
-// data\default.dat, then data\gta.dat; its handling lines are of a layout of
-// their own, not read here.
+// data\default.dat, then data\gta.dat.
 namespace {
 
 // The index at the start of a version 2 archive, or nothing when the file is
@@ -218,6 +223,7 @@ void VehicleLoader::State::readSanAndreasIndex() {
     }
     archive = *img;
     index = std::move(*own);
+    readHandlingFile();
     readDefinitions({"data\\default.dat", "data\\gta.dat"});
     // The game takes models\gta_int.img after gta3.img, then the archives
     // its level files name (gta_int.img named exactly so only once), eight in
@@ -479,9 +485,7 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
     VehicleRules rules;
     rules.game = state.game;
     rules.componentRules = definition->componentRules;
-    if (!sanAndreas) {
-        rules.handling = readHandling(state.handling, definition->handling, state.game);
-    }
+    rules.handling = readHandling(state.handling, definition->handling, state.game);
     if (sanAndreas && vehicleTextures) {
         rules.findSharedVehicleTexture = [&](std::string_view name, Vehicle& vehicle) {
             return take(dictionaries[*vehicleTextures], lowerCase(name), vehicle).value_or(-1);
@@ -509,10 +513,13 @@ LoadedVehicle VehicleLoader::load(std::string_view vehicleName) {
 
     std::optional<Clump> wheelClump;
     Wheel wheel;
-    // San Andreas' wheel is the model's own.
+    // San Andreas' wheel is the model's own; its sizes set where it stands.
     if (definition->kind == "car" && definition->wheelId >= 0 && !sanAndreas) {
         wheel.geometry = state.wheelOf(*definition, sharedReads, wheelClump);
         wheel.scale = definition->wheelScale;
+    } else if (sanAndreas) {
+        wheel.scale = definition->wheelScale;
+        wheel.rearScale = definition->wheelScaleRear;
     }
     std::optional<Vehicle> vehicle =
         assembleVehicle(*read.clump, definition->kind, wheel, findTexture, {}, rules);

@@ -485,9 +485,11 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
              {"wheel_lm_dummy", true, false, false},
              {"wheel_lb_dummy", true, false, true}}};
         // The four wheels at the corners stand where the suspension holds
-        // them at rest, all at the height worked out from the front left one.
+        // them at rest, all at the height worked out from the front left one;
+        // San Andreas stands each on the ground that sets, its rear wheels
+        // higher by as much as their radius is greater.
         std::optional<float> restHeight;
-        if (rules.handling && !sanAndreas) {
+        if (rules.handling) {
             for (std::size_t i = 0; i < count; ++i) {
                 if (sameNameAnyCase(clump.frames[i].name, "wheel_lf_dummy")) {
                     const float height = wheelHeightAtRest(
@@ -499,8 +501,14 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
                 }
             }
         }
-        const std::uint32_t flags =
-            rules.handling && rules.game == Game::ViceCity ? rules.handling->flags : 0;
+        float rearRaised = 0;
+        if (sanAndreas) {
+            const float raised = (wheel.rearScale - wheel.scale) / 2;
+            // Sizes no wheel has leave the rear wheels with the front ones.
+            constexpr float kMostRaised = 10.0F;
+            rearRaised = std::abs(raised) <= kMostRaised ? raised : 0.0F;
+        }
+        const std::uint32_t flags = rules.handling ? rules.handling->flags : 0;
         for (std::size_t i = 0; i < count; ++i) {
             const ClumpFrame& frame = clump.frames[i];
             const auto dummy = std::find_if(
@@ -511,15 +519,10 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
             }
             // The game keeps only the dummy's position and turns the wheel on
             // the left round by half a turn, so that its outer face looks out.
-            // Vice City narrows the front wheels or widens the rear ones of
-            // the vehicles whose handling says so.
+            // Vice City and San Andreas narrow or widen the wheels at either
+            // end of the vehicles whose handling says so.
             const float s = wheelScale;
-            float width = s;
-            if (dummy->front && (flags & kNarrowFrontWheels) != 0) {
-                width = 0.7F * s;
-            } else if (dummy->rear && (flags & kFatRearWheels) != 0) {
-                width = 1.15F * s;
-            }
+            const float width = s * wheelWidening(flags, dummy->front, dummy->rear, rules.game);
             const float side = dummy->left ? -1.0F : 1.0F;
             const bool corner = dummy->front || dummy->rear;
             Transform local;
@@ -534,7 +537,8 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
                        s,
                        frame.placement.pos[0],
                        frame.placement.pos[1],
-                       corner && restHeight ? *restHeight : frame.placement.pos[2]};
+                       corner && restHeight ? *restHeight + (dummy->rear ? rearRaised : 0.0F)
+                                            : frame.placement.pos[2]};
             const Transform parent = frame.parent >= 0 && static_cast<std::size_t>(frame.parent) < i
                                          ? world[static_cast<std::size_t>(frame.parent)]
                                          : Transform{};

@@ -37,6 +37,10 @@ inline constexpr std::array<Argb, 4> kSanAndreasLampMarkers = {0xFFAF00, 0x00FFC
 struct Wheel {
     const ClumpGeometry* geometry = nullptr;  // nothing: the vehicle has no wheels of its own
     float scale = 1.0F;
+    // San Andreas' rear wheels' size, `scale` its front ones': its wheel is
+    // the model's own, but a rear wheel of another size stands at a height of
+    // its own.
+    float rearScale = 1.0F;
 };
 
 // The index in Vehicle::textures of the texture of that name, adding it there

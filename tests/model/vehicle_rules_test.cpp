@@ -26,12 +26,33 @@ constexpr const char* kViceCityLine =
     "TESTCAR 1200.0 2.0 4.5 1.4 0.0 0.0 -0.2 70 0.75 0.85 0.5 5 160.0 26.0 R P 8.0 0.5 0 30.0 "
     "2.0 0.1 0.3 0.5 25000 0.25 -0.15 0.5 0.0 2000000 0 0\n";
 
+// San Andreas' line of `name`: the engine's inertia before the drive, two
+// fields between the force level and the limits, the model flags (double
+// rear wheels) and handling flags (wide front, narrowest rear wheels) in hex.
+std::string sanAndreasLine(const std::string& name, const std::string& between = " ",
+                           const std::string& flags = "20000000 1400") {
+    const std::string fields =
+        "1700.0 5008.3 2.5 0.0 0.0 -0.3 85 0.75 0.85 0.5 5 160.0 25.0 20.0 4 D 6.2 0.60 0 35.0 "
+        "2.0 0.08 0.0 0.25 -0.15 0.5 0.25 0.27 0.23 25000 " +
+        flags + " 0 1 1";
+    std::string line = name;
+    std::size_t from = 0;
+    for (std::size_t at = fields.find(' '); from != std::string::npos;
+         at = fields.find(' ', from)) {
+        line += between;
+        line += fields.substr(from, at == std::string::npos ? at : at - from);
+        from = at == std::string::npos ? at : at + 1;
+    }
+    return line + "\r\n";
+}
+
 struct HandlingCase {
     const char* name;
     std::string file;
     model::Game game;
     std::optional<float> upper;  // nothing: no handling for TESTCAR
     std::uint32_t flags;
+    std::uint32_t modelFlags = 0;
 };
 
 class HandlingFile : public ::testing::TestWithParam<HandlingCase> {};
@@ -45,6 +66,7 @@ TEST_P(HandlingFile, GivesTheVehiclesLineAsTheGameReadsIt) {
         EXPECT_FLOAT_EQ(read->suspensionLowerLimit, -0.15F);
         EXPECT_FLOAT_EQ(read->suspensionForce, 2.0F);
         EXPECT_EQ(read->flags, GetParam().flags);
+        EXPECT_EQ(read->modelFlags, GetParam().modelFlags);
     }
 }
 
@@ -55,27 +77,65 @@ std::string withUpper(std::string line, const char* upper) {
 
 INSTANTIATE_TEST_SUITE_P(
     , HandlingFile,
-    ::testing::Values(HandlingCase{"Gta3", std::string("; comment\n") + kGta3Line + ";the end\n",
-                                   model::Game::Gta3, 0.25F, 0},
-                      HandlingCase{"ViceCity", std::string("% TESTCAR 1 2 3\n") + kViceCityLine,
-                                   model::Game::ViceCity, 0.25F, 0x2000000},
-                      HandlingCase{"Absent", "", model::Game::Gta3, std::nullopt, 0},
-                      HandlingCase{"OtherVehicles", "BANSHEE 1 2 3\nTESTCAR2 1 2 3\n",
-                                   model::Game::Gta3, std::nullopt, 0},
-                      HandlingCase{"CutOff", std::string(kGta3Line).substr(0, 60),
-                                   model::Game::Gta3, std::nullopt, 0},
-                      HandlingCase{"NamedTwiceTakesTheLast",
-                                   std::string(kGta3Line) + withUpper(kGta3Line, "0.35"),
-                                   model::Game::Gta3, 0.35F, 0},
-                      HandlingCase{"NamedTwiceTheLastCutOff",
-                                   std::string(kGta3Line) + std::string(kGta3Line).substr(0, 60),
-                                   model::Game::Gta3, std::nullopt, 0},
-                      HandlingCase{"AfterTheEnd", std::string(";the end\n") + kGta3Line,
-                                   model::Game::Gta3, std::nullopt, 0},
-                      HandlingCase{"WindowsLineEnds", std::string("; c\r\n") + kViceCityLine,
-                                   model::Game::ViceCity, 0.25F, 0x2000000},
-                      HandlingCase{"NoNumbers", withUpper(kGta3Line, "nan!"), model::Game::Gta3,
-                                   std::nullopt, 0}),
+    ::testing::Values(
+        HandlingCase{"Gta3", std::string("; comment\n") + kGta3Line + ";the end\n",
+                     model::Game::Gta3, 0.25F, 0},
+        HandlingCase{"ViceCity", std::string("% TESTCAR 1 2 3\n") + kViceCityLine,
+                     model::Game::ViceCity, 0.25F, 0x2000000},
+        HandlingCase{"Absent", "", model::Game::Gta3, std::nullopt, 0},
+        HandlingCase{"OtherVehicles", "BANSHEE 1 2 3\nTESTCAR2 1 2 3\n", model::Game::Gta3,
+                     std::nullopt, 0},
+        HandlingCase{"CutOff", std::string(kGta3Line).substr(0, 60), model::Game::Gta3,
+                     std::nullopt, 0},
+        HandlingCase{"NamedTwiceTakesTheLast",
+                     std::string(kGta3Line) + withUpper(kGta3Line, "0.35"), model::Game::Gta3,
+                     0.35F, 0},
+        HandlingCase{"NamedTwiceTheLastCutOff",
+                     std::string(kGta3Line) + std::string(kGta3Line).substr(0, 60),
+                     model::Game::Gta3, std::nullopt, 0},
+        HandlingCase{"AfterTheEnd", std::string(";the end\n") + kGta3Line, model::Game::Gta3,
+                     std::nullopt, 0},
+        HandlingCase{"WindowsLineEnds", std::string("; c\r\n") + kViceCityLine,
+                     model::Game::ViceCity, 0.25F, 0x2000000},
+        HandlingCase{"NoNumbers", withUpper(kGta3Line, "nan!"), model::Game::Gta3, std::nullopt, 0},
+        // San Andreas' bikes, planes, boats and animation groups
+        // are tables of their own.
+        HandlingCase{"SanAndreas",
+                     "; c\r\n!TESTCAR 1 2\r\n$TESTCAR 1\r\n%TESTCAR 1\r\n^TESTCAR 1\r\n" +
+                         sanAndreasLine("TESTCAR"),
+                     model::Game::SanAndreas, 0.25F, 0x1400, 0x20000000},
+        HandlingCase{"SanAndreasInOtherTables",
+                     "!" + sanAndreasLine("TESTCAR") + "$" + sanAndreasLine("TESTCAR") + "^" +
+                         sanAndreasLine("TESTCAR"),
+                     model::Game::SanAndreas, std::nullopt, 0},
+        // Its reader makes commas, tabs and the line end spaces
+        // and drops those before the name.
+        HandlingCase{"SanAndreasCommasAndTabs", " \t " + sanAndreasLine("TESTCAR", ",\t"),
+                     model::Game::SanAndreas, 0.25F, 0x1400, 0x20000000},
+        // ";the end" keeps its line end, so it is but a comment.
+        HandlingCase{"SanAndreasReadsOnAfterTheEnd", ";the end\r\n" + sanAndreasLine("TESTCAR"),
+                     model::Game::SanAndreas, 0.25F, 0x1400, 0x20000000},
+        HandlingCase{"SanAndreasLastLineTheEnd", sanAndreasLine("TESTCAR") + ";the end",
+                     model::Game::SanAndreas, 0.25F, 0x1400, 0x20000000},
+        // A line of more than 511 bytes goes on as another.
+        HandlingCase{"SanAndreasLongLineGoesOn", std::string(511, 'x') + sanAndreasLine("TESTCAR"),
+                     model::Game::SanAndreas, 0.25F, 0x1400, 0x20000000},
+        HandlingCase{"ViceCityLongLineEnds", std::string(511, 'x') + kViceCityLine,
+                     model::Game::ViceCity, std::nullopt, 0},
+        HandlingCase{
+            "SanAndreasCutAtAZeroByte",
+            sanAndreasLine("TESTCAR").substr(0, 100) + '\0' + sanAndreasLine("TESTCAR").substr(101),
+            model::Game::SanAndreas, std::nullopt, 0},
+        // The whole name: a longer one is another vehicle's.
+        HandlingCase{"SanAndreasOtherVehicle", sanAndreasLine("TESTCAR2"), model::Game::SanAndreas,
+                     std::nullopt, 0},
+        HandlingCase{"SanAndreasNamedTwiceTheLastCutOff",
+                     sanAndreasLine("TESTCAR") + sanAndreasLine("TESTCAR").substr(0, 80),
+                     model::Game::SanAndreas, std::nullopt, 0},
+        // Flags of all 32 bits; ones beyond them read as none.
+        HandlingCase{"SanAndreasFlagsOfAllBits",
+                     sanAndreasLine("TESTCAR", " ", "0x80000000 123456789"),
+                     model::Game::SanAndreas, 0.25F, 0, 0x80000000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Suspension, StandsTheWheelsWhereEachGameHoldsThemAtRest) {
@@ -89,10 +149,44 @@ TEST(Suspension, StandsTheWheelsWhereEachGameHoldsThemAtRest) {
     // Vice City: the spring of 0.4 pressed by 1 - 1/8 from its top.
     EXPECT_NEAR(model::wheelHeightAtRest(h, -0.5F, 0.7F, model::Game::ViceCity),
                 -0.25F - 0.4F * (7.0F / 8.0F), 1e-5);
+    // San Andreas' as Vice City's.
+    EXPECT_NEAR(model::wheelHeightAtRest(h, -0.5F, 0.7F, model::Game::SanAndreas),
+                -0.25F - 0.4F * (7.0F / 8.0F), 1e-5);
     // A force too weak to hold the car leaves the wheel within its spring.
     h.suspensionForce = 0.01F;
     EXPECT_NEAR(model::wheelHeightAtRest(h, -0.5F, 0.7F, model::Game::ViceCity), -0.25F, 1e-5);
 }
+
+struct WideningCase {
+    const char* name;
+    std::uint32_t flags;
+    model::Game game;
+    float front;
+    float middle;
+    float rear;
+};
+
+class Widening : public ::testing::TestWithParam<WideningCase> {};
+
+TEST_P(Widening, IsTheHandlingFlagsAtEachEnd) {
+    const WideningCase& c = GetParam();
+    EXPECT_FLOAT_EQ(model::wheelWidening(c.flags, true, false, c.game), c.front);
+    EXPECT_FLOAT_EQ(model::wheelWidening(c.flags, false, false, c.game), c.middle);
+    EXPECT_FLOAT_EQ(model::wheelWidening(c.flags, false, true, c.game), c.rear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Widening,
+    ::testing::Values(
+        WideningCase{"ViceCity", 0x3000000, model::Game::ViceCity, 0.7F, 1, 1.15F},
+        WideningCase{"Gta3", 0x3000000, model::Game::Gta3, 1, 1, 1},
+        // Vice City's bits are San Andreas' low rider and others.
+        WideningCase{"SanAndreasNotViceCitys", 0x3000000, model::Game::SanAndreas, 1, 1, 1},
+        WideningCase{"SanAndreasNarrowest", 0x1100, model::Game::SanAndreas, 0.65F, 1, 0.65F},
+        // The narrowest set decides.
+        WideningCase{"SanAndreasFirstSet", 0xAC00, model::Game::SanAndreas, 1.1F, 1, 0.8F},
+        WideningCase{"SanAndreasWidest", 0x8800, model::Game::SanAndreas, 1.25F, 1, 1.25F}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ComponentCase {
     const char* name;
@@ -174,6 +268,51 @@ TEST(VehicleRules, ViceCityNarrowsTheFrontWheelsAndStandsThemOnTheirSprings) {
     const std::array<float, 2> z = extentOf(*front, 2);
     EXPECT_NEAR((z[0] + z[1]) / 2, -0.25F - 0.4F * (7.0F / 8.0F), 1e-4);
     EXPECT_NEAR((extentOf(*rear, 2)[0] + extentOf(*rear, 2)[1]) / 2, (z[0] + z[1]) / 2, 1e-4);
+}
+
+// San Andreas' car with a handling line widening its front wheels and
+// narrowing its rear ones, whose rear wheels are larger than its front ones.
+TEST(VehicleRules, SanAndreasWidensTheWheelsAndStandsThemOnTheGround) {
+    test::TempFolder game;
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    files.push_back({"data/handling.cfg", "!SACAR 1 2 3\r\n" + sanAndreasLine("SACAR")});
+    writeGame(game.path(), files);
+    const model::LoadedVehicle loaded =
+        model::VehicleLoader(game.text(), model::Game::SanAndreas).load("sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Mesh* front = mesh(*loaded.vehicle, "wheel_lf_dummy");
+    const model::Mesh* rear = mesh(*loaded.vehicle, "wheel_rb_dummy");
+    ASSERT_TRUE(front && rear);
+    const auto width = [](const model::Mesh& m) {
+        const std::array<float, 2> x = extentOf(m, 0);
+        return x[1] - x[0];
+    };
+    const auto middle = [](const model::Mesh& m) {
+        const std::array<float, 2> z = extentOf(m, 2);
+        return (z[0] + z[1]) / 2;
+    };
+    // The model's wheel is 0.5 wide.
+    EXPECT_NEAR(width(*front), 0.5F * 1.1F, 1e-4);
+    EXPECT_NEAR(width(*rear), 0.5F * 0.65F, 1e-4);
+    // The dummies stand at -0.5; the front wheels where the spring holds them,
+    // the rear ones of 0.8 higher by half of what they have above 0.7.
+    EXPECT_NEAR(middle(*front), -0.25F - 0.4F * (7.0F / 8.0F), 1e-4);
+    EXPECT_NEAR(middle(*rear), middle(*front) + 0.05F, 1e-4);
+}
+
+TEST(VehicleRules, SanAndreasWithoutItsLineLeavesTheWheelsAtTheirDummies) {
+    test::TempFolder game;
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    files.push_back({"data/handling.cfg", sanAndreasLine("SACAR").substr(0, 60)});
+    writeGame(game.path(), files);
+    const model::LoadedVehicle loaded =
+        model::VehicleLoader(game.text(), model::Game::SanAndreas).load("sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    const model::Mesh* rear = mesh(*loaded.vehicle, "wheel_rb_dummy");
+    ASSERT_TRUE(rear);
+    const std::array<float, 2> z = extentOf(*rear, 2);
+    EXPECT_NEAR((z[0] + z[1]) / 2, -0.5F, 1e-4);
+    EXPECT_NEAR(extentOf(*rear, 0)[1] - extentOf(*rear, 0)[0], 0.5F, 1e-4);
 }
 
 struct ShineCase {

@@ -43,7 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  : model::Game::Gta3;
     rules.componentRules = size > 4 ? static_cast<std::uint32_t>(data[size - 4]) << 12 : 0;
     model::Handling handling;
-    handling.flags = model::kNarrowFrontWheels;
+    // San Andreas' wheel widths at both ends, its rear wheels larger or
+    // smaller by the input.
+    handling.flags = sanAndreas && size > 2 ? static_cast<std::uint32_t>(data[size - 2]) << 8
+                                            : model::kNarrowFrontWheels;
+    if (sanAndreas && size > 3) {
+        wheel.rearScale = static_cast<float>(data[size - 3]) / 64.0F;
+    }
     rules.handling = handling;
     // Every environment map found, as a texture of one texel.
     const auto findTexture = [](std::string_view, model::Vehicle& v) {

@@ -187,6 +187,48 @@ TEST(SanAndreasPicture, ShowsColoursThreeAndFourAndItsLampLit) {
     EXPECT_EQ(lampMarker, 0);
 }
 
+// How much of San Andreas' car seen from ahead and behind its wheels' faces
+// (near black) take, per thousand of the picture drawn, its handling line's
+// flags setting the wheels' widths at both ends; the car painted red and blue.
+int wheelsSeen(const char* flags) {
+    test::TempFolder game;
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    files.push_back({"data/handling.cfg",
+                     std::string("SACAR 1700.0 5008.3 2.5 0.0 0.0 -0.3 85 0.75 0.85 0.5 5 160.0 "
+                                 "25.0 20.0 4 D 6.2 0.60 0 35.0 2.0 0.08 0.0 0.25 -0.15 0.5 0.25 "
+                                 "0.27 0.23 25000 0 ") +
+                         flags + " 0 1 1\r\n"});
+    for (const mf::GameFile& file : files) {
+        test::writeBytes(game.path() / test::native(file.path), file.bytes);
+    }
+    const model::LoadedVehicle loaded =
+        model::VehicleLoader(game.text(), model::Game::SanAndreas).load("sacar");
+    if (!loaded.vehicle) {
+        return -1;
+    }
+    int wheels = 0;
+    int all = 0;
+    for (const float turn : {0.0F, 180.0F}) {
+        render::Image image;
+        image.width = 304;
+        image.height = 309;
+        render::drawVehicle(*loaded.vehicle, {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}},
+                            {turn, {255, 255, 255}}, image);
+        wheels += count(image, [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; });
+        all += drawn(image);
+    }
+    return all > 0 ? 1000 * wheels / all : -1;
+}
+
+TEST(SanAndreasPicture, DrawsTheWheelsAsWideAsTheHandlingFlagsSay) {
+    const int widest = wheelsSeen("8800");
+    const int plain = wheelsSeen("0");
+    const int narrowest = wheelsSeen("1100");
+    EXPECT_GT(narrowest, 0);
+    EXPECT_GT(widest, plain);
+    EXPECT_GT(plain, narrowest);
+}
+
 TEST(SanAndreasPicture, TwoColoursDrawColoursThreeAndFourBlack) {
     // What San Andreas gives a vehicle of the two-colour section: colour 0 of
     // its palette, black in its own.

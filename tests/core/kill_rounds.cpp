@@ -195,12 +195,22 @@ void KillRounds::run(int kills, KillSpread spread, const StartChild& startChild)
     }
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<std::int64_t> moment(
-        0, rewriteMicroseconds * spread.numerator / spread.denominator);
+    std::int64_t latest = rewriteMicroseconds * spread.numerator / spread.denominator;
     int killedBeforeTheReplace = 0;
     int killedAfterIt = 0;
     const int lanes = static_cast<int>(m_lanes.size());
-    for (int round = 0; round < kills / lanes; ++round) {
+    const int rounds = kills / lanes;
+    // A busy machine can make the rounds' rewrites much slower or faster than
+    // the tries were, so that every kill falls on one side of the replace: then
+    // a few rounds more, each spreading the moments twice as far or half as
+    // far, until both sides have been hit.
+    for (int round = 0; round < rounds ||
+                        ((killedBeforeTheReplace == 0 || killedAfterIt == 0) && round < rounds + 8);
+         ++round) {
+        if (round >= rounds) {
+            latest = killedAfterIt == 0 ? latest * 2 : std::max<std::int64_t>(latest / 2, 1);
+        }
+        std::uniform_int_distribution<std::int64_t> moment(0, latest);
         ASSERT_NO_FATAL_FAILURE(startAll(0, startChild));
         std::vector<Lane*> byMoment;
         for (const auto& lane : m_lanes) {
@@ -224,8 +234,7 @@ void KillRounds::run(int kills, KillSpread spread, const StartChild& startChild)
         }
     }
     // Kills fell both before and after a replace: the rounds covered the whole
-    // rewrite. With the moments spread as the caller chose, missing either side
-    // in every round is practically impossible.
+    // rewrite.
     EXPECT_GT(killedBeforeTheReplace, 0);
     EXPECT_GT(killedAfterIt, 0);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace core {
 
@@ -710,19 +711,34 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
     return found;
 }
 
-std::optional<PaletteRoom> readPaletteRoom(const std::string& colourFilePath,
-                                           ColourFileRules rules) {
+namespace {
+
+// Opens the colour file at `colourFilePath` and hands it to `read`; nothing
+// when it cannot be opened.
+template <typename Read>
+auto readColourFileAt(const std::string& colourFilePath, Read read)
+    -> decltype(read(std::declval<ByteSource&>())) {
     platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
     if (!file.isOpen()) {
         return std::nullopt;
     }
     FileSource source(file);
-    PaletteEnd end;
-    // No vehicle's line is looked for: only the col sections are read whole.
-    if (!findGameVehicleLine(source, "", nullptr, &end, rules).readable) {
-        return std::nullopt;
-    }
-    return end.room;
+    return read(source);
+}
+
+}  // namespace
+
+std::optional<PaletteRoom> readPaletteRoom(const std::string& colourFilePath,
+                                           ColourFileRules rules) {
+    return readColourFileAt(
+        colourFilePath, [rules](ByteSource& source) -> std::optional<PaletteRoom> {
+            PaletteEnd end;
+            // No vehicle's line is looked for: only the col sections are read whole.
+            if (!findGameVehicleLine(source, "", nullptr, &end, rules).readable) {
+                return std::nullopt;
+            }
+            return end.room;
+        });
 }
 
 std::optional<Palette> readPalette(ByteSource& source) {
@@ -734,12 +750,8 @@ std::optional<Palette> readPalette(ByteSource& source) {
 }
 
 std::optional<Palette> readPalette(const std::string& colourFilePath) {
-    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    FileSource source(file);
-    return readPalette(source);
+    return readColourFileAt(colourFilePath,
+                            [&](ByteSource& source) { return readPalette(source); });
 }
 
 std::optional<std::vector<ColourPair>> readVehicleColours(ByteSource& source,
@@ -816,22 +828,15 @@ std::optional<GameColours> readGameColours(ByteSource& source,
 
 std::optional<GameColours> readGameColours(const std::string& colourFilePath,
                                            const std::vector<std::string>& vehicles) {
-    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    FileSource source(file);
-    return readGameColours(source, vehicles);
+    return readColourFileAt(colourFilePath,
+                            [&](ByteSource& source) { return readGameColours(source, vehicles); });
 }
 
 std::optional<std::vector<ColourPair>> readVehicleColours(const std::string& colourFilePath,
                                                           const std::string& vehicleName) {
-    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    FileSource source(file);
-    return readVehicleColours(source, vehicleName);
+    return readColourFileAt(colourFilePath, [&](ByteSource& source) {
+        return readVehicleColours(source, vehicleName);
+    });
 }
 
 SanAndreasSection sanAndreasSectionOpened(std::string_view line) {
@@ -962,12 +967,9 @@ std::optional<SanAndreasColours> readSanAndreasColours(ByteSource& source,
 
 std::optional<SanAndreasColours> readSanAndreasColours(const std::string& colourFilePath,
                                                        const std::vector<std::string>& vehicles) {
-    platform::File file = platform::File::openToRead(colourFilePath, kColourFileSizeCap);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    FileSource source(file);
-    return readSanAndreasColours(source, vehicles);
+    return readColourFileAt(colourFilePath, [&](ByteSource& source) {
+        return readSanAndreasColours(source, vehicles);
+    });
 }
 
 }  // namespace core

@@ -99,7 +99,7 @@ std::string material(const Material& m, std::uint32_t id, bool sanAndreas) {
         put32(reflection, 0);
         std::string specular;
         putFloat(specular, 0.3F);
-        putName(specular, "spec", 24);
+        putName(specular, "glint", 24);
         std::string uvAnimation;
         put32(uvAnimation, 1);
         putName(uvAnimation, "wave", 32);

@@ -6,6 +6,7 @@
 #include "game_file.h"
 #include "game_folder.h"
 #include "game_vehicle_list.h"
+#include "listed_words.h"
 #include "original_colour_file.h"
 #include "paint_shop_window.h"
 #include "platform.h"
@@ -142,14 +143,6 @@ std::string readVariants(const std::vector<std::string>& texts, std::size_t perV
 }
 
 // "a", "a и b", "a, b и c".
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t at = 0; at < items.size(); ++at) {
-        text += (at == 0 ? "" : at + 1 == items.size() ? " и " : ", ") + items[at];
-    }
-    return text;
-}
-
 // The game folder a command works on, and the file in it that the wizard would
 // repaint.
 struct Place {
@@ -219,7 +212,8 @@ std::string findPlace(const std::string& typed, const GamePlaces& places, Place&
                 games.push_back(name);
             }
         }
-        return "В папке " + inQuotes(typed) + " лежат программы разных игр: " + joined(games) +
+        return "В папке " + inQuotes(typed) +
+               " лежат программы разных игр: " + listedInWords(games) +
                ", так что я не знаю, какая из них здесь. Я ничего не трогал.";
     }
     place.folder = folder;
@@ -333,30 +327,16 @@ std::string noVehicleLine(const std::string& vehicle, bool repainting = true) {
            " Может, ты указал папку другой игры?";
 }
 
-// The numbers of the colours that the palette holds more than once, as the
-// paint shop names them when it is full: "3 и 17; 5, 9 и 200".
-std::string repeatedNumbers(const core::Palette& palette) {
-    std::string named;
-    for (const std::vector<int>& group : core::repeatedColours(palette)) {
-        std::vector<std::string> numbers;
-        for (const int index : group) {
-            numbers.push_back(std::to_string(index));
-        }
-        named += (named.empty() ? "" : "; ") + joined(numbers);
-    }
-    return named;
-}
-
 std::string paletteFull(const core::Palette& palette, const core::NewColours& added,
                         std::size_t limit = core::Palette::kMaxColours) {
     std::vector<std::string> colours;
     for (const core::Rgb& rgb : added.colours) {
         colours.push_back(core::hexOf(rgb));
     }
-    const std::string repeated = repeatedNumbers(palette);
+    const std::string repeated = repeatedColourNumbers(palette);
     return "В палитре carcols.dat занято уже " + std::to_string(palette.size()) + " из " +
            std::to_string(limit) + " цветов, что берёт игра, так что " +
-           (colours.size() == 1 ? "свой цвет " : "свои цвета ") + joined(colours) +
+           (colours.size() == 1 ? "свой цвет " : "свои цвета ") + listedInWords(colours) +
            (colours.size() == 1 ? " туда не влезет" : " туда не влезут") +
            " - я ничего не менял. " +
            (repeated.empty() ? std::string("Повторов в ней нет.")

@@ -5,6 +5,7 @@
 #include "elevated_rewrite.h"
 #include "game_folder.h"
 #include "game_vehicle_list.h"
+#include "listed_words.h"
 #include "paint_job.h"
 #include "repaint_check.h"
 #include "vehicle_list.h"
@@ -400,18 +401,7 @@ Message paletteFull(const core::Palette& palette, std::size_t chosen, std::size_
     prompt += ". Больше " + std::to_string(limit) +
               " игра не прочтёт, так что новому цвету места нет: выбери цвет, который в палитре "
               "уже есть.";
-    std::string repeated;
-    for (const std::vector<int>& same : core::repeatedColours(palette)) {
-        std::string numbers;
-        for (std::size_t i = 0; i < same.size(); ++i) {
-            numbers += (i == 0                 ? "№ "
-                        : i + 1 == same.size() ? " и № "
-                                               : ", № ") +
-                       std::to_string(same[i]);
-        }
-        repeated += (repeated.empty() ? "" : "; ") + numbers + " (" +
-                    core::hexOf(*palette.colour(same.front())) + ")";
-    }
+    const std::string repeated = repeatedColourNumbers(palette, "№ ", true);
     if (repeated.empty()) {
         prompt += " Повторов в ней нет: все её цвета разные.";
     } else {
@@ -1199,23 +1189,14 @@ void форма_покраски::ShowRewriteResult(core::RewriteResult result, 
             break;
         // These three leave the colour file as it was and the window open.
         case core::RewriteResult::PaletteFull: {
-            std::string repeated;
-            if (m_colours) {
-                for (const std::vector<int>& same : core::repeatedColours(m_colours->palette)) {
-                    std::string numbers;
-                    for (std::size_t i = 0; i < same.size(); ++i) {
-                        numbers += (i == 0                 ? ""
-                                    : i + 1 == same.size() ? " и "
-                                                           : ", ") +
-                                   std::to_string(same[i]);
-                    }
-                    repeated += (repeated.empty() ? "" : "; ") + numbers;
-                }
-            }
+            const std::string repeated =
+                m_colours ? repeatedColourNumbers(m_colours->palette) : std::string();
             desktop().showMessage(
                 *this,
-                {"В палитре carcols.dat уже 256 цветов, а больше игра не прочтёт, так что я "
-                 "ничего не менял. Выбери цвет, который в палитре уже есть." +
+                {"В палитре carcols.dat уже " +
+                     std::to_string(core::paletteLimitOf(colourRulesOf(m_game))) +
+                     " цветов, а больше игра не прочтёт, так что я "
+                     "ничего не менял. Выбери цвет, который в палитре уже есть." +
                      (repeated.empty() ? std::string()
                                        : " Кстати, одни и те же цвета в ней стоят под номерами " +
                                              repeated + "."),
@@ -1583,8 +1564,7 @@ std::optional<int> форма_покраски::NumberOf(core::Rgb colour) {
             break;
     }
     // San Andreas' table holds 128, and the game writes past it for more.
-    const std::size_t limit = m_game == files::Game::SanAndreas ? core::kSanAndreasPaletteLimit
-                                                                : core::Palette::kMaxColours;
+    const std::size_t limit = core::paletteLimitOf(colourRulesOf(m_game));
     if (palette.size() + m_newColours.size() >= limit) {
         desktop().showMessage(*this, paletteFull(palette, m_newColours.size(), limit));
         return std::nullopt;

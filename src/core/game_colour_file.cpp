@@ -857,63 +857,49 @@ bool sanAndreasSectionClosed(std::string_view line) {
     return sanAndreasWordPart(line.substr(0, line.find('\0'))).starts_with("end");
 }
 
-bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& visitor) {
-    SanAndreasSection section = SanAndreasSection::None;
-    GameLineReader reader(source);
-    std::string_view line;
+namespace {
+
+// The loader's one reading by San Andreas' rules, telling `layout` of every
+// line where it is given.
+bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& visitor,
+                              PaletteLayout* layout) {
     SanAndreasVehicleColours colours;
-    for (;;) {
-        switch (reader.next(line)) {
-            case GameLineReader::Status::EndOfFile:
-                return true;
-            case GameLineReader::Status::Error:
-                return false;
-            case GameLineReader::Status::Line:
-                break;
-        }
-        line = line.substr(0, line.find('\0'));
-        // Nothing where the word would begin, or a comment: the line is passed over.
-        const std::string_view word = sanAndreasWordPart(line);
-        if (word.empty() || word[0] == '#') {
-            continue;
-        }
-        if (section == SanAndreasSection::None) {
-            section = sanAndreasSectionOpened(line);
-            continue;
-        }
-        if (sanAndreasSectionClosed(line)) {
-            section = SanAndreasSection::None;
-            continue;
-        }
-        if (section == SanAndreasSection::Colours) {
-            // Scanned from the line's first byte, as in the other games.
-            std::int32_t rgb[3];
-            visitor.colour(
-                scanNumbers(line, 0, rgb, 3) == 3
-                    ? std::optional<Rgb>(Rgb{lowByte(rgb[0]), lowByte(rgb[1]), lowByte(rgb[2])})
-                    : std::nullopt);
-            continue;
-        }
-        const std::string_view name = gameVehicleName(line);
-        if (name.empty()) {
-            continue;  // no name for the game to find the vehicle by
-        }
-        const std::size_t nameEnd =
-            static_cast<std::size_t>(name.data() - line.data()) + name.size();
-        colours.fourColours = section == SanAndreasSection::FourColourCars;
-        const std::size_t perVariant = colours.fourColours ? 4 : 2;
-        std::int32_t numbers[4 * kSanAndreasVariantLimit];
-        const std::size_t count =
-            scanNumbers(line, nameEnd, numbers, perVariant * kSanAndreasVariantLimit);
-        colours.variants.clear();
-        for (std::size_t i = 0; i + perVariant <= count; i += perVariant) {
-            colours.variants.push_back(
-                {lowByte(numbers[i]), lowByte(numbers[i + 1]),
-                 colours.fourColours ? lowByte(numbers[i + 2]) : std::uint8_t{0},
-                 colours.fourColours ? lowByte(numbers[i + 3]) : std::uint8_t{0}});
-        }
-        visitor.vehicle(name, colours);
-    }
+    return scanColourFile<true>(
+        source,
+        [&](const GameLine& line, const std::vector<ColourPair>&, const GameLineReader& reader) {
+            if (layout != nullptr) {
+                layout->line(line, reader);
+            }
+            if (line.kind == GameLine::Kind::Colour) {
+                visitor.colour(line.colour);
+                return;
+            }
+            if (line.kind != GameLine::Kind::Vehicle || line.name.empty()) {
+                return;  // no name for the game to find the vehicle by
+            }
+            const std::size_t nameEnd =
+                static_cast<std::size_t>(line.name.data() - line.text.data()) + line.name.size();
+            colours.fourColours = line.fourColours;
+            const std::size_t perVariant = colours.fourColours ? 4 : 2;
+            std::int32_t numbers[4 * kSanAndreasVariantLimit];
+            const std::size_t count =
+                scanNumbers(line.text, nameEnd, numbers, perVariant * kSanAndreasVariantLimit);
+            colours.variants.clear();
+            for (std::size_t i = 0; i + perVariant <= count; i += perVariant) {
+                colours.variants.push_back(
+                    {lowByte(numbers[i]), lowByte(numbers[i + 1]),
+                     colours.fourColours ? lowByte(numbers[i + 2]) : std::uint8_t{0},
+                     colours.fourColours ? lowByte(numbers[i + 3]) : std::uint8_t{0}});
+            }
+            visitor.vehicle(line.name, colours);
+        },
+        [](Section) { return std::optional<Firsts>(); }, {}, ColourFileRules::SanAndreas);
+}
+
+}  // namespace
+
+bool readSanAndreasColourFile(ByteSource& source, SanAndreasColourFileVisitor& visitor) {
+    return readSanAndreasColourFile(source, visitor, nullptr);
 }
 
 const SanAndreasVehicleColours* SanAndreasColours::coloursOf(std::string_view vehicleName) const {
@@ -959,9 +945,11 @@ std::optional<SanAndreasColours> readSanAndreasColours(ByteSource& source,
     for (const std::string& vehicle : vehicles) {
         reader.want(vehicle);
     }
-    if (!readSanAndreasColourFile(source, reader)) {
+    PaletteLayout layout(kSanAndreasPaletteLimit);
+    if (!readSanAndreasColourFile(source, reader, &layout)) {
         return std::nullopt;
     }
+    colours.room = layout.end().room;
     return colours;
 }
 

@@ -348,6 +348,9 @@ class SanAndreasColours {
     // Every line of the col sections: more than kSanAndreasPaletteLimit is a
     // palette the game cannot hold.
     std::size_t colourLines = 0;
+    // Whether new colour lines can be added, as the rewrite will find it: Full
+    // at the game's 128.
+    PaletteRoom room = PaletteRoom::NoSection;
 
     // The colours of `vehicleName` (UTF-8, any case), or nothing where the file
     // has no line for it or it was not asked for.

@@ -582,18 +582,14 @@ void форма_покраски::ReadColourFile() {
     std::optional<core::GameColours> colours;
     if (m_game == files::Game::SanAndreas) {
         std::optional<core::SanAndreasColours> read;
-        std::optional<core::PaletteRoom> room;
-        perform(Work::ReadColourFile, [&] {
-            read = core::readSanAndreasColours(colourFile, vehicles);
-            room = core::readPaletteRoom(colourFile, core::ColourFileRules::SanAndreas);
-        });
+        perform(Work::ReadColourFile,
+                [&] { read = core::readSanAndreasColours(colourFile, vehicles); });
         // Its palette serves the swatches, the picture and the colours of the
         // player's own as the others' does; where a new colour can go is told
         // as the rewrite will find it, full at the game's 128.
         m_sanAndreas = std::move(read);
         m_colourFileRead = m_sanAndreas.has_value();
-        m_room = m_sanAndreas ? room.value_or(core::PaletteRoom::NoSection)
-                              : core::PaletteRoom::NoSection;
+        m_room = m_sanAndreas ? m_sanAndreas->room : core::PaletteRoom::NoSection;
         if (m_sanAndreas) {
             colours.emplace();
             colours->palette = m_sanAndreas->palette;

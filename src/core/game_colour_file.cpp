@@ -728,19 +728,6 @@ auto readColourFileAt(const std::string& colourFilePath, Read read)
 
 }  // namespace
 
-std::optional<PaletteRoom> readPaletteRoom(const std::string& colourFilePath,
-                                           ColourFileRules rules) {
-    return readColourFileAt(
-        colourFilePath, [rules](ByteSource& source) -> std::optional<PaletteRoom> {
-            PaletteEnd end;
-            // No vehicle's line is looked for: only the col sections are read whole.
-            if (!findGameVehicleLine(source, "", nullptr, &end, rules).readable) {
-                return std::nullopt;
-            }
-            return end.room;
-        });
-}
-
 std::optional<Palette> readPalette(ByteSource& source) {
     PaletteReader reader;
     if (!readColourFile(source, reader)) {

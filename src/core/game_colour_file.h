@@ -234,12 +234,6 @@ GameVehicleLine findGameVehicleLine(ByteSource& source, std::string_view name,
                                     PaletteEnd* palette = nullptr,
                                     ColourFileRules rules = ColourFileRules::Gta3AndViceCity);
 
-// Where new colour lines can go in the colour file at `colourFilePath`, told
-// by the reading the rewrite checks them with: the paint shop says so before
-// Apply. Nothing when the file cannot be read.
-std::optional<PaletteRoom> readPaletteRoom(const std::string& colourFilePath,
-                                           ColourFileRules rules);
-
 // The palette of the colour file at `colourFilePath`; nothing when the file
 // cannot be read. A file without a col section gives an empty palette.
 std::optional<Palette> readPalette(const std::string& colourFilePath);

@@ -56,6 +56,17 @@ bool finite(float value) {
     return std::isfinite(value);
 }
 
+// A float as San Andreas keeps it in a byte: the whole part of `value` times
+// `unit`, of which the byte keeps the low eight bits, as the game's x86
+// conversion leaves them (beyond an int's range, and NaN, it gives 0).
+std::uint8_t keptInAByte(float value, float unit) {
+    const float scaled = value * unit;
+    if (!(std::fabs(scaled) < 2147483648.0F)) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(scaled) & 0xFF);
+}
+
 class ClumpReader {
   public:
     explicit ClumpReader(Game game) : m_game(game) {}
@@ -370,6 +381,7 @@ class ClumpReader {
         for (std::size_t i = 1; i < parts->size(); ++i) {
             if ((*parts)[i].type == rw::kExtension) {
                 readEnvironmentMap((*parts)[i].body, material);
+                readCarReflection((*parts)[i].body, material);
                 break;
             }
         }
@@ -410,7 +422,7 @@ class ClumpReader {
             kUvTransform = 5
         };
         ByteReader reader(effects->body);
-        reader.u32();  // which effects, told again by the slots
+        material.effects = reader.u32();  // told again by the slots
         // A texture chunk, when the flag before it says one follows; its name.
         const auto texture = [&reader]() -> std::optional<std::string> {
             if (reader.i32() == 0) {
@@ -455,6 +467,31 @@ class ClumpReader {
                 return;
             }
         }
+    }
+
+    // San Andreas' reflection data: the map's scale across and down, the
+    // scale of the world's offset (not drawn: the car stands at the world's
+    // middle), the shininess, and a texture the game ignores. The game keeps
+    // each scale in eighths in a signed byte and the shininess in 255ths in
+    // an unsigned one, and so do these. A record of another size leaves the
+    // defaults.
+    static void readCarReflection(std::string_view extension, ClumpMaterial& material) {
+        const std::optional<rw::Chunk> data = rw::findChunk(extension, rw::kCarReflection);
+        if (!data || data->body.size() != 24) {
+            return;
+        }
+        ByteReader reader(data->body);
+        const float scaleX = reader.f32();
+        const float scaleY = reader.f32();
+        reader.f32();
+        reader.f32();
+        const float shininess = reader.f32();
+        const auto eighths = [](float value) {
+            return static_cast<float>(static_cast<std::int8_t>(keptInAByte(value, 8.0F))) / 8.0F;
+        };
+        material.carReflectionScaleX = eighths(scaleX);
+        material.carReflectionScaleY = eighths(scaleY);
+        material.carShininess = static_cast<float>(keptInAByte(shininess, 255.0F)) / 255.0F;
     }
 
     bool readAtomic(std::string_view bytes, Clump& clump) {

@@ -39,6 +39,13 @@ struct ClumpMaterial {
     bool environmentMap = false;
     float environmentCoefficient = 0.0F;
     std::string environmentTexture;  // empty for none
+    // Which effects the material effects give the material: 2 for the
+    // environment map alone, 0 for none.
+    std::uint32_t effects = 0;
+    // San Andreas' reflection data, as the game keeps it (in eighths and in
+    // 255ths); its defaults where the model carries none.
+    float carReflectionScaleX = 1.0F, carReflectionScaleY = 1.0F;
+    float carShininess = 1.0F;
 };
 
 struct ClumpGeometry {

@@ -28,6 +28,8 @@ enum ChunkType : std::uint32_t {
     kGeometryList = 0x1A,
     // The material effects' data in a material's extension.
     kMaterialEffects = 0x0120,
+    // San Andreas' own reflection data in a material's extension.
+    kCarReflection = 0x0253F2FC,
     // Rockstar's frame name in a frame's extension.
     kFrameName = 0x0253F2FE,
 };

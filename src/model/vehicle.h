@@ -37,6 +37,10 @@ struct Material {
     // to the material's colour, as the game scales it.
     int reflection = -1;
     float reflectionStrength = 0.0F;
+    // How many times the map repeats across and down for a unit of the
+    // normal's slope as the camera sees it, where the vehicle places its map
+    // so (Vehicle::reflectionFromCamera).
+    float reflectionScaleX = 1.0F, reflectionScaleY = 1.0F;
     // Drawn at full brightness whatever the light: a lamp switched on.
     bool lit = false;
 };
@@ -67,6 +71,14 @@ struct Vehicle {
     // The environment map's frame: turned this many degrees about the x axis
     // from the world's (Vice City turns it; GTA III leaves it).
     float reflectionTilt = 0.0F;
+    // San Andreas places the map by the normal as the camera sees it: its
+    // slope across and up over its depth, times the material's scale, the map
+    // repeating; the other games by the normal in the map's frame, the map's
+    // middle facing it.
+    bool reflectionFromCamera = false;
+    // The colours the game's renderer draws black wherever they are still a
+    // material's when it draws it (San Andreas' marker colours, alpha kept).
+    std::vector<Argb> drawnBlack;
     // The names of the environment maps the materials ask for and that are
     // not there to draw (missing, or of a format not read): drawn without.
     std::vector<std::string> missingReflections;

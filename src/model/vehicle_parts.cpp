@@ -118,6 +118,47 @@ bool drawnUpClose(std::string_view kind, std::string_view frame) {
     return (kind == "train" || !contains(frame, "_lo")) && !contains(frame, "_vlo");
 }
 
+void noteMissingReflection(std::string_view name, Vehicle& vehicle) {
+    const std::string missing(name);
+    if (std::find(vehicle.missingReflections.begin(), vehicle.missingReflections.end(), missing) ==
+        vehicle.missingReflections.end()) {
+        vehicle.missingReflections.push_back(missing);
+    }
+}
+
+// San Andreas' car renderer lays the environment map over a material whose
+// only effect is the map and whose shininess is not 0, adding the map times
+// the shininess times 1.85 times 254, at most 255 (a car in full light). A
+// map whose name begins with an "x" is its other kind, a faint sheen blended
+// along the sides by the model's second texture coordinates, which is not
+// drawn here.
+void addSanAndreasReflection(const ClumpMaterial& source, const TextureFinder& findTexture,
+                             Material& material, Vehicle& vehicle) {
+    constexpr std::uint32_t kMapAlone = 2;
+    if (source.effects != kMapAlone || source.environmentTexture.empty() ||
+        !(source.carShininess > 0)) {
+        return;
+    }
+    const int found = findTexture(source.environmentTexture, vehicle);
+    if (found < 0) {
+        noteMissingReflection(source.environmentTexture, vehicle);
+        return;
+    }
+    const std::string& name = vehicle.textures[static_cast<std::size_t>(found)].name;
+    if (!name.empty() && name[0] == 'x') {
+        return;
+    }
+    const auto factor = std::min(255U, static_cast<unsigned>(source.carShininess * 1.85F * 254.0F));
+    if (factor == 0) {
+        return;
+    }
+    material.reflection = found;
+    // The picture adds the map at a grey of 128 times the strength.
+    material.reflectionStrength = static_cast<float>(factor) / 128.0F;
+    material.reflectionScaleX = source.carReflectionScaleX;
+    material.reflectionScaleY = source.carReflectionScaleY;
+}
+
 // The environment map the game lays over a material: GTA III's on the
 // materials with a specular value, half of it on the PC; Vice City's where the
 // model names one among the material's effects, a quarter of its coefficient.
@@ -126,7 +167,8 @@ void addReflection(const ClumpMaterial& source, const VehicleRules& rules,
     std::string_view name;
     float strength = 0;
     if (rules.game == Game::SanAndreas) {
-        return;  // its reflections are its own renderer's, not yet drawn
+        addSanAndreasReflection(source, findTexture, material, vehicle);
+        return;
     }
     if (rules.game == Game::Gta3) {
         name = kGta3Reflection;
@@ -143,11 +185,7 @@ void addReflection(const ClumpMaterial& source, const VehicleRules& rules,
                                     : findTexture;
     material.reflection = find(name, vehicle);
     if (material.reflection < 0) {
-        const std::string missing(name);
-        if (std::find(vehicle.missingReflections.begin(), vehicle.missingReflections.end(),
-                      missing) == vehicle.missingReflections.end()) {
-            vehicle.missingReflections.push_back(missing);
-        }
+        noteMissingReflection(name, vehicle);
         return;
     }
     material.reflectionStrength = std::min(strength, 4.0F);
@@ -384,6 +422,12 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
     }
 
     Vehicle vehicle;
+    if (rules.game == Game::SanAndreas) {
+        vehicle.reflectionFromCamera = true;
+        vehicle.drawnBlack = {kPrimaryMarker,           kSecondaryMarker,          kTertiaryMarker,
+                              kQuaternaryMarker,        kSanAndreasLampMarkers[0], kSanAndreasLampMarkers[1],
+                              kSanAndreasLampMarkers[2], kSanAndreasLampMarkers[3]};
+    }
     std::size_t vertices = 0;
     std::size_t triangles = 0;
     std::size_t materials = 0;

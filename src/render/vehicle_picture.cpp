@@ -76,11 +76,15 @@ struct Surface {
     float ambient = 0, direct = 0;     // the light it takes
     const TextureState* texture = nullptr;
     bool seeThrough = false;  // some of its samples let what is behind show
-    // The environment map added over it, its index among the vehicle's
-    // textures, and how much of it.
+    // The environment map added over it, what a corner's lookup of it is
+    // kept under (its index among the vehicle's textures; past them, the
+    // surface's own, where the surface scales the map), and how much of it.
     const TextureState* reflection = nullptr;
     std::int32_t reflectionIndex = -1;
     float reflectionStrength = 0;
+    // The map placed by the normal's slope as the camera sees it, times these.
+    bool reflectionFromCamera = false;
+    float reflectionScaleX = 1, reflectionScaleY = 1;
 };
 
 // The games draw the environment map in a grey of 128 at the material's
@@ -184,6 +188,10 @@ Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle
     if (const std::optional<Rgb> paint = paintOf(material.paint, colours)) {
         argb = (argb & 0xFF000000U) | rgbOf(*paint);
     }
+    if (std::find(vehicle.drawnBlack.begin(), vehicle.drawnBlack.end(), argb & 0xFFFFFFU) !=
+        vehicle.drawnBlack.end()) {
+        argb &= 0xFF000000U;
+    }
     Surface s;
     s.a = static_cast<float>(argb >> 24) / 255.0F;
     s.r = static_cast<float>((argb >> 16) & 0xFF) / 255.0F;
@@ -203,6 +211,14 @@ Surface surfaceOf(const model::Material& material, const model::Vehicle& vehicle
         s.reflection = known(material.reflection, vehicle, textures);
         s.reflectionIndex = s.reflection != nullptr ? material.reflection : -1;
         s.reflectionStrength = kReflectionGrey * std::min(strength, 4.0F);
+        if (vehicle.reflectionFromCamera) {
+            s.reflectionFromCamera = true;
+            const auto scale = [](float f) {
+                return std::isfinite(f) ? std::clamp(f, -16.0F, 16.0F) : 1.0F;
+            };
+            s.reflectionScaleX = scale(material.reflectionScaleX);
+            s.reflectionScaleY = scale(material.reflectionScaleY);
+        }
     }
     return s;
 }
@@ -492,8 +508,15 @@ void finish(Setup& s) {
             // bend their normals little.
             const std::size_t side = s.backSeen ? 1 : 0;
             if (p.shineOf[side] != s.surface->reflectionIndex) {
-                const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
-                const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+                float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
+                float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+                if (s.surface->reflectionFromCamera) {
+                    // A slope is the same of the normal turned round.
+                    u = std::clamp(s.surface->reflectionScaleX * p.reflectionU, -kMaxRepeats,
+                                   kMaxRepeats);
+                    v = std::clamp(s.surface->reflectionScaleY * p.reflectionV, -kMaxRepeats,
+                                   kMaxRepeats);
+                }
                 p.shine[side] = bilinear(map->levels.front(), u, v);
                 p.shineOf[side] = s.surface->reflectionIndex;
             }
@@ -967,7 +990,23 @@ void project(const model::Vehicle& vehicle, const Camera& camera, bool reflects,
             const double toLight = double{camera.lightX} * v.nx + double{camera.lightY} * v.ny +
                                    double{camera.lightZ} * v.nz;
             shading.toLight = std::isfinite(toLight) ? static_cast<float>(toLight) : 0.0F;
-            if (reflects) {
+            if (reflects && vehicle.reflectionFromCamera) {
+                // The normal in the camera's space, its slopes across and up
+                // over its depth: what the game's texture transform projects.
+                const auto along = [&v](const std::array<double, 3>& row) {
+                    return row[0] * v.nx + row[1] * v.ny + row[2] * v.nz;
+                };
+                const double depth = along(camera.rotation[2]);
+                const auto slope = [depth](double d) {
+                    const double ratio = d / depth;
+                    return std::isfinite(ratio)
+                               ? static_cast<float>(std::clamp(ratio, double{-kMaxRepeats},
+                                                               double{kMaxRepeats}))
+                               : 0.0F;
+                };
+                shading.reflectionU = slope(along(camera.rotation[0]));
+                shading.reflectionV = slope(along(camera.rotation[1]));
+            } else if (reflects) {
                 const auto along = [&v](const std::array<float, 3>& row) {
                     const float d = row[0] * v.nx + row[1] * v.ny + row[2] * v.nz;
                     return std::isfinite(d) ? std::clamp(d, -1.0F, 1.0F) : 0.0F;
@@ -991,7 +1030,12 @@ void describeSurfaces(const model::Vehicle& vehicle, const Paintwork& colours, F
     for (const model::Mesh& mesh : vehicle.meshes) {
         frame.firstSurface.push_back(frame.surfaces.size());
         for (const model::Material& material : mesh.materials) {
-            frame.surfaces.push_back(surfaceOf(material, vehicle, colours, frame.textures));
+            Surface& surface =
+                frame.surfaces.emplace_back(surfaceOf(material, vehicle, colours, frame.textures));
+            if (surface.reflectionFromCamera && surface.reflection != nullptr) {
+                surface.reflectionIndex =
+                    static_cast<std::int32_t>(frame.textures.size() + frame.surfaces.size());
+            }
         }
         // For triangles that name a material the mesh lacks.
         frame.surfaces.push_back(surfaceOf(model::Material{}, vehicle, colours, frame.textures));

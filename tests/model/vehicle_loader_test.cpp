@@ -526,6 +526,76 @@ TEST(SanAndreasVehicle, IsTheCarInItsFourColoursWithItsLampsLitAndItsOwnWheel) {
     EXPECT_TRUE(car.missingReflections.empty());
 }
 
+struct CarShineCase {
+    const char* name;
+    std::function<void(mf::Material&)> change;  // of colour 1's material, its map named
+    float strength;                             // 0: no map laid
+    float scaleX, scaleY;
+    const char* missing;  // the map named missing; empty for none
+};
+
+class SanAndreasShine : public ::testing::TestWithParam<CarShineCase> {};
+
+// San Andreas' car renderer lays the map the effects name over a material
+// with no other effect, by its shininess as the game keeps it in a byte.
+TEST_P(SanAndreasShine, IsTheMapByItsShininessAndScale) {
+    const CarShineCase& c = GetParam();
+    mf::Clump car = mf::sampleSanAndreasCar();
+    mf::Material& paint = car.geometries[0].materials[0];
+    ASSERT_EQ(paint.rgba, mf::kPrimaryRgba);
+    paint.environmentTexture = "vehicleenvmap128";
+    c.change(paint);
+    std::vector<mf::GameFile> files = mf::sampleSanAndreasGame();
+    replace(files, "models/gta3.img",
+            mf::archiveVersion2({{"sacar.dff", mf::dff(car, mf::kSanAndreas)},
+                                 {"sacar.txd", mf::txd({mf::direct3d9(mf::dxt1Plain("tyre", 8, 0x07E0))},
+                                                       mf::kSanAndreas)}}));
+    replace(files, "models/generic/vehicle.txd",
+            mf::txd({mf::direct3d9(mf::dxt1Plain("vehiclelights128", 8, 0x4208)),
+                     mf::direct3d9(mf::plainTexture("vehicleenvmap128", 2, 2, 0xFF808080)),
+                     mf::direct3d9(mf::plainTexture("xvehicleenv128", 2, 2, 0xFF808080))},
+                    mf::kSanAndreas));
+    const model::LoadedVehicle loaded = loadFrom(files, "sacar");
+    ASSERT_TRUE(loaded.vehicle) << loaded.whyNot;
+    EXPECT_TRUE(loaded.vehicle->reflectionFromCamera);
+    const model::Mesh* chassis = mesh(*loaded.vehicle, "chassis");
+    ASSERT_NE(chassis, nullptr);
+    const model::Material& m = chassis->materials[0];
+    EXPECT_EQ(m.reflection >= 0, c.strength > 0);
+    EXPECT_FLOAT_EQ(m.reflectionStrength, c.strength);
+    if (c.strength > 0) {
+        EXPECT_EQ(textureOf(*loaded.vehicle, model::Material{.texture = m.reflection})->name,
+                  "vehicleenvmap128");
+        EXPECT_FLOAT_EQ(m.reflectionScaleX, c.scaleX);
+        EXPECT_FLOAT_EQ(m.reflectionScaleY, c.scaleY);
+    }
+    EXPECT_EQ(chassis->materials[1].reflection, -1);  // names no map
+    EXPECT_EQ(loaded.vehicle->missingReflections,
+              c.missing[0] ? std::vector<std::string>{c.missing} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SanAndreasShine,
+    ::testing::Values(
+        // 0.5 is kept as 127/255: 127/255 x 1.85 x 254 is 234.
+        CarShineCase{"AtItsShininess", [](mf::Material& m) { m.carReflection = {2, 0.5F, 0, 0, 0.5F}; },
+                     234.0F / 128, 2, 0.5F, ""},
+        CarShineCase{"WithoutItsRecordAtTheGamesDefaults",
+                     [](mf::Material& m) { m.carReflectionWritten = false; }, 255.0F / 128, 1, 1,
+                     ""},
+        CarShineCase{"OfNoShininess", [](mf::Material& m) { m.carReflection[4] = 0; }, 0, 1, 1, ""},
+        // 1.5 makes 382, of which the byte keeps 126; a scale of 17 makes
+        // 136 eighths, which a signed byte keeps as -120.
+        CarShineCase{"PastWhatItsBytesHoldAsTheGameKeepsThem",
+                     [](mf::Material& m) { m.carReflection = {17, -1, 0, 0, 1.5F}; }, 232.0F / 128,
+                     -15, -1, ""},
+        CarShineCase{"UnderABumpMapIsNotLaid", [](mf::Material& m) { m.effects = 3; }, 0, 1, 1, ""},
+        CarShineCase{"OfAnXMapIsTheSheenNotDrawn",
+                     [](mf::Material& m) { m.environmentTexture = "xvehicleenv128"; }, 0, 1, 1, ""},
+        CarShineCase{"MissingIsNamed", [](mf::Material& m) { m.environmentTexture = "nosuchmap"; },
+                     0, 1, 1, "nosuchmap"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SanAndreasVehicle, ALampTextureOfTheCarsOwnIsNoLamp) {
     // The game knows its lamps by the shared texture itself: one of the same
     // name in the car's own dictionary comes first and marks nothing.

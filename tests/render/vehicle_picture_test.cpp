@@ -825,4 +825,56 @@ TEST(VehiclePicture, TheReflectionBrightensThePaint) {
     EXPECT_GT(shone, base + 60);
 }
 
+// San Andreas' renderer draws black what still wears one of its marker
+// colours as it draws it: a paint of that colour, or a material's own.
+TEST(VehiclePicture, TheMarkerColoursTheGameDrawsBlackAreBlack) {
+    constexpr Rgb kMarkerPaint{255, 0, 175};
+    constexpr model::Argb kLampColour = 0xFFFFAF00;
+    model::Vehicle vehicle = carBody();
+    vehicle.meshes[0].materials[0] = own(kLampColour);
+    const auto drawn = [](const model::Vehicle& v) {
+        Image image;
+        image.width = 160;
+        image.height = 120;
+        render::drawVehicle(v, kMarkerPaint, kSecondary, View{20, kBackground}, image);
+        return image;
+    };
+    const Image plain = drawn(vehicle);
+    EXPECT_GT(countHue(plain, kMarkerPaint), share(plain, 3));
+    EXPECT_GT(countHue(plain, rgbOf(kLampColour)), share(plain, 1));
+    vehicle.drawnBlack = {0xFF00AF, kLampColour & 0xFFFFFF};
+    const Image blackened = drawn(vehicle);
+    EXPECT_EQ(countHue(blackened, kMarkerPaint), 0);
+    EXPECT_EQ(countHue(blackened, rgbOf(kLampColour)), 0);
+    EXPECT_NEAR(covered(blackened), covered(plain), 0.001);
+}
+
+// San Andreas places its map by the normal's slope as the camera sees it,
+// times the material's scale: with no scale every corner takes the map at its
+// own corner, which a map of one colour, the mean of its four, gives anywhere.
+TEST(VehiclePicture, SanAndreasMapLiesByTheSlopeTheCameraSees) {
+    const auto shining = [](std::vector<model::Argb> map, float scale) {
+        model::Vehicle vehicle = carBody();
+        vehicle.reflectionFromCamera = true;
+        const int side = map.size() == 4 ? 2 : 1;
+        vehicle.textures.push_back(model::Texture{"map", side, side, std::move(map)});
+        for (model::Material& material : vehicle.meshes[0].materials) {
+            if (material.paint == model::Paint::Primary) {
+                material.reflection = 0;
+                material.reflectionStrength = 1.5F;
+                material.reflectionScaleX = scale;
+                material.reflectionScaleY = scale;
+            }
+        }
+        return draw(vehicle, 20, 304, 309);
+    };
+    const std::vector<model::Argb> four = {0xFF000000, 0xFF404040, 0xFF808080, 0xFFC0C0C0};
+    const Image atItsCorner = shining(four, 0);
+    EXPECT_EQ(atItsCorner.pixels, shining({0xFF606060}, 1).pixels);
+    EXPECT_EQ(atItsCorner.pixels, shining({0xFF606060}, -7).pixels);
+    const Image bySlope = shining(four, 1);
+    EXPECT_NE(bySlope.pixels, atItsCorner.pixels);
+    EXPECT_NE(bySlope.pixels, draw(carBody(), 20, 304, 309).pixels);
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ int writeGame(const std::filesystem::path& folder, void (*spoil)(mf::Clump&) = n
 }
 
 // The sample San Andreas with its program, and a palette of black, red,
-// blue, green and magenta.
+// blue, green and magenta (not the game's marker magenta, which it draws black).
 int writeSanAndreas(const std::filesystem::path& folder) {
     for (const mf::GameFile& file : mf::sampleSanAndreasGame()) {
         if (!write(folder / file.path, file.bytes)) {
@@ -64,7 +64,7 @@ int writeSanAndreas(const std::filesystem::path& folder) {
     }
     return write(folder / "gta_sa.exe", "") &&
                    write(folder / "data" / "carcols.dat",
-                         "col\r\n0,0,0\r\n255,0,0\r\n0,0,255\r\n0,255,0\r\n255,0,255\r\nend\r\n"
+                         "col\r\n0,0,0\r\n255,0,0\r\n0,0,255\r\n0,255,0\r\n255,0,200\r\nend\r\n"
                          "car4\r\nsacar, 1,2,3,4\r\nend\r\n")
                ? 0
                : 1;

@@ -77,8 +77,8 @@ std::string material(const Material& m, std::uint32_t id, bool sanAndreas) {
     } else {
         std::string filter;
         put32(filter, 0x1106);
+        put32(effects, m.effects);
         put32(effects, 2);  // an environment map
-        put32(effects, 2);
         putFloat(effects, m.environmentCoefficient);
         put32(effects, 0);  // the frame buffer's alpha not used
         put32(effects, 1);  // a texture follows
@@ -93,7 +93,7 @@ std::string material(const Material& m, std::uint32_t id, bool sanAndreas) {
         // Reflection (its scale, offset, intensity and a texture of none),
         // specular (its level and texture name) and a UV animation's name.
         std::string reflection;
-        for (float f : {1.0F, 1.0F, 0.0F, 0.0F, 0.5F}) {
+        for (float f : m.carReflection) {
             putFloat(reflection, f);
         }
         put32(reflection, 0);
@@ -103,7 +103,10 @@ std::string material(const Material& m, std::uint32_t id, bool sanAndreas) {
         std::string uvAnimation;
         put32(uvAnimation, 1);
         putName(uvAnimation, "wave", 32);
-        materialExtensions += chunk(0x253F2FC, reflection, id) + chunk(0x253F2F6, specular, id) +
+        if (m.carReflectionWritten) {
+            materialExtensions += chunk(0x253F2FC, reflection, id);
+        }
+        materialExtensions += chunk(0x253F2F6, specular, id) +
                               chunk(0x135, structOf(uvAnimation, id), id);
     }
     content += extension(materialExtensions, id);
@@ -510,8 +513,12 @@ Clump sampleSanAndreasCar() {
     for (auto& p : wheel.positions) {
         p[0] += 0.25F;  // its outer face on the right, away from the car
     }
+    // Colour 1 shines, under the shared map, as the game's cars' paint does.
+    Material shining{kPrimaryRgba, ""};
+    shining.environmentTexture = "vehicleenvmap128";
+    shining.carReflection = {1, 1, 0, 0, 0.25F};
     car.geometries = {
-        cube(2, {kPrimaryRgba, ""}, {kSecondaryRgba, ""}, {kTertiaryRgba, ""}),
+        cube(2, shining, {kSecondaryRgba, ""}, {kTertiaryRgba, ""}),
         cube(3, {0x0000FFFF, ""}, {0x0000FFFF, ""}, {0x0000FFFF, ""}),
         wheel,
         cube(1, {kLeftFrontLampRgba, "vehiclelights128"}, {kQuaternaryRgba, ""},
@@ -528,7 +535,8 @@ std::vector<GameFile> sampleSanAndreasGame(std::uint32_t id) {
                          {"sacar.txd", txd({direct3d9(dxt1Plain("tyre", 8, 0x07E0))}, id)}});
     const std::string vehicleTextures =
         txd({direct3d9(dxt1Plain("vehiclelights128", 8, 0x4208)),
-             direct3d9(plainTexture("vehiclelightson128", 2, 2, 0xFFFFFF00))},
+             direct3d9(plainTexture("vehiclelightson128", 2, 2, 0xFFFFFF00)),
+             direct3d9(plainTexture("vehicleenvmap128", 2, 2, 0xFF404040))},
             id);
     return {
         {"models/gta3.img", img},

@@ -32,6 +32,12 @@ struct Material {
     // texture's name and coefficient; none when the name is empty.
     std::string environmentTexture = {};
     float environmentCoefficient = 1.0F;
+    std::uint32_t effects = 2;  // the effects' kind with a map: 2 the map alone, 3 with a bump map
+    // San Andreas' reflection record, written in its models only: the map's
+    // scale across and down, the offset's scale, the shininess; none when
+    // `carReflectionWritten` is false.
+    std::array<float, 5> carReflection = {1.0F, 1.0F, 0.0F, 0.0F, 0.5F};
+    bool carReflectionWritten = true;
 };
 
 struct Geometry {

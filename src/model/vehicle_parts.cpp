@@ -422,6 +422,10 @@ std::optional<Vehicle> assembleVehicle(const Clump& clump, std::string_view kind
     }
 
     Vehicle vehicle;
+    if (rules.game == Game::ViceCity) {
+        // Its map's frame is the world's turned 60 degrees about x.
+        vehicle.reflectionTilt = 60.0F;
+    }
     if (rules.game == Game::SanAndreas) {
         vehicle.reflectionFromCamera = true;
         vehicle.drawnBlack = {kPrimaryMarker,           kSecondaryMarker,          kTertiaryMarker,

@@ -371,6 +371,8 @@ TEST_P(Shine, IsTheEnvironmentMapEachGameLays) {
     ASSERT_NE(paint, nullptr);
     EXPECT_FLOAT_EQ(paint->reflectionStrength, c.strength);
     EXPECT_EQ(paint->reflection >= 0, c.strength > 0);
+    EXPECT_FLOAT_EQ(vehicle.reflectionTilt, vc ? 60.0F : 0.0F);
+    EXPECT_FALSE(vehicle.reflectionFromCamera);
     EXPECT_EQ(vehicle.missingReflections,
               c.missing[0] ? std::vector<std::string>{c.missing} : std::vector<std::string>{});
 }

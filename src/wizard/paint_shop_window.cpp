@@ -1609,9 +1609,18 @@ std::vector<core::Rgb> форма_покраски::ColoursAtHand() const {
             hand.push_back(*colour);
         }
     };
-    for (const core::ColourPair& pair : m_currentPairs) {
-        add(ColourOf(pair.main));
-        add(ColourOf(pair.second));
+    // San Andreas' car4 vehicles have four colours a variant, all at hand.
+    if (FourColours(text("Combo1"))) {
+        for (const core::ColourQuad& quad : m_currentQuads) {
+            for (const int index : {quad.first, quad.second, quad.third, quad.fourth}) {
+                add(ColourOf(index));
+            }
+        }
+    } else {
+        for (const core::ColourPair& pair : m_currentPairs) {
+            add(ColourOf(pair.main));
+            add(ColourOf(pair.second));
+        }
     }
     for (const core::Rgb& colour : m_newColours) {
         add(colour);

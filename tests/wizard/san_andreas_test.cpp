@@ -351,6 +351,12 @@ TEST_F(SanAndreasWindows, ColoursThreeAndFourTakeColoursOfThePlayersOwn) {
     ASSERT_EQ(desktop.coloursAsked().size(), 2u);
     EXPECT_EQ(desktop.coloursAsked()[0].initial, (core::Rgb{red(3), green(3), kBlue}));
     EXPECT_EQ(desktop.coloursAsked()[1].initial, (core::Rgb{red(4), green(4), kBlue}));
+    // At hand: the four colours of each of its variants, then the one chosen.
+    const auto palette = [](int index) { return core::Rgb{red(index), green(index), kBlue}; };
+    std::vector<core::Rgb> atHand = {palette(1), palette(2), palette(3), palette(4), palette(5)};
+    EXPECT_EQ(desktop.coloursAsked()[0].atHand, atHand);
+    atHand.push_back(own);
+    EXPECT_EQ(desktop.coloursAsked()[1].atHand, atHand);
     desktop.expectBox(kRepainted);
     click(*shop, "кнопка_применить");
     std::string file = colourFileWith(kBullet, "bullet,1,2,6,5,");

@@ -491,8 +491,50 @@ void orient(const Face& face, const model::Vertex* vertices, const Surface* surf
 }
 
 // The rest of the setup, for a triangle about to be drawn.
+// San Andreas' map where a triangle's corners place it: each corner's place
+// on the map, and the level of the map that the triangle's samples would
+// take, so that where the places run far apart, near the outline, the map
+// shows as its mean rather than as a scatter of its texels.
+struct MapPlaces {
+    std::array<float, 3> u{}, v{};
+    std::size_t level = 0;
+};
+
+MapPlaces mapPlaces(const Setup& s, const TextureState& map) {
+    MapPlaces places;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const VertexShading& p = *s.shading[i];
+        // A slope is the same of the normal turned round.
+        places.u[i] =
+            std::clamp(s.surface->reflectionScaleX * p.reflectionU, -kMaxRepeats, kMaxRepeats);
+        places.v[i] =
+            std::clamp(s.surface->reflectionScaleY * p.reflectionV, -kMaxRepeats, kMaxRepeats);
+    }
+    const Texels& full = map.levels.front();
+    const double texels =
+        std::abs((double{places.u[1]} - places.u[0]) * (double{places.v[2]} - places.v[0]) -
+                 (double{places.v[1]} - places.v[0]) * (double{places.u[2]} - places.u[0])) *
+        full.width * full.height;
+    const double samples = static_cast<double>(s.area) / static_cast<double>(kSub * kSub);
+    if (texels > samples && samples > 0) {
+        places.level = std::min(static_cast<std::size_t>(std::ilogb(texels / samples) / 2),
+                                map.levels.size() - 1);
+    }
+
+    return places;
+}
+
+// More than the levels a map can have, its sides being ints.
+constexpr std::int32_t kMapLevels = 32;
+
 void finish(Setup& s) {
     const float side = s.backSeen ? -1.0F : 1.0F;
+    MapPlaces places;
+    std::int32_t shineKey = s.surface->reflectionIndex;
+    if (s.surface->reflection != nullptr && s.surface->reflectionFromCamera) {
+        places = mapPlaces(s, *s.surface->reflection);
+        shineKey = shineKey * kMapLevels + static_cast<std::int32_t>(places.level);
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         VertexShading& p = *s.shading[i];
         const float toLight = s.flatToLight >= -1.0F ? s.flatToLight : side * p.toLight;
@@ -507,18 +549,15 @@ void finish(Setup& s) {
             // that is the lookup of every sample; a body's small triangles
             // bend their normals little.
             const std::size_t side = s.backSeen ? 1 : 0;
-            if (p.shineOf[side] != s.surface->reflectionIndex) {
-                float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
-                float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+            if (p.shineOf[side] != shineKey) {
                 if (s.surface->reflectionFromCamera) {
-                    // A slope is the same of the normal turned round.
-                    u = std::clamp(s.surface->reflectionScaleX * p.reflectionU, -kMaxRepeats,
-                                   kMaxRepeats);
-                    v = std::clamp(s.surface->reflectionScaleY * p.reflectionV, -kMaxRepeats,
-                                   kMaxRepeats);
+                    p.shine[side] = bilinear(map->levels[places.level], places.u[i], places.v[i]);
+                } else {
+                    const float u = s.backSeen ? 1.0F - p.reflectionU : p.reflectionU;
+                    const float v = s.backSeen ? 1.0F - p.reflectionV : p.reflectionV;
+                    p.shine[side] = bilinear(map->levels.front(), u, v);
                 }
-                p.shine[side] = bilinear(map->levels.front(), u, v);
-                p.shineOf[side] = s.surface->reflectionIndex;
+                p.shineOf[side] = shineKey;
             }
             const Colour t = colourOf(p.shine[side]);
             const float k = s.surface->reflectionStrength;

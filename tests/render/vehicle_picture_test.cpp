@@ -877,4 +877,40 @@ TEST(VehiclePicture, SanAndreasMapLiesByTheSlopeTheCameraSees) {
     EXPECT_NE(bySlope.pixels, draw(carBody(), 20, 304, 309).pixels);
 }
 
+// Where a triangle's corners place San Andreas' map far apart, as near the
+// outline of a curved body, its samples take the map at a smaller level: a
+// map of texels black and white by turns shows as its mean, as a grey map.
+TEST(VehiclePicture, SanAndreasMapFarApartShowsItsMean) {
+    const auto shining = [](model::Texture map) {
+        model::Vehicle vehicle = carBody();
+        vehicle.reflectionFromCamera = true;
+        vehicle.textures.push_back(std::move(map));
+        model::Mesh& body = vehicle.meshes[0];
+        for (model::Vertex& v : body.vertices) {
+            // Normals fanned out from the middle, as a curved body's are.
+            const float x = v.x, y = v.y, z = v.z - 0.7F;
+            const float length = std::sqrt(x * x + y * y + z * z);
+            v.nx = x / length;
+            v.ny = y / length;
+            v.nz = z / length;
+        }
+        for (model::Material& material : body.materials) {
+            if (material.paint == model::Paint::Primary) {
+                material.reflection = 0;
+                material.reflectionStrength = 1;
+                material.reflectionScaleX = 15.875F;
+                material.reflectionScaleY = 15.875F;
+            }
+        }
+        return draw(vehicle, 20, 304, 309);
+    };
+    model::Texture byTurns{"map", 256, 256, {}};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            byTurns.pixels.push_back((x + y) % 2 != 0 ? 0xFFFFFFFF : 0xFF000000);
+        }
+    }
+    EXPECT_EQ(shining(byTurns).pixels, shining({"map", 1, 1, {0xFF808080}}).pixels);
+}
+
 }  // namespace

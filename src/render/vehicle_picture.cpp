@@ -490,7 +490,6 @@ void orient(const Face& face, const model::Vertex* vertices, const Surface* surf
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
 }
 
-// The rest of the setup, for a triangle about to be drawn.
 // San Andreas' map where a triangle's corners place it: each corner's place
 // on the map, and the level of the map that the triangle's samples would
 // take, so that where the places run far apart, near the outline, the map
@@ -520,20 +519,22 @@ MapPlaces mapPlaces(const Setup& s, const TextureState& map) {
         places.level = std::min(static_cast<std::size_t>(std::ilogb(texels / samples) / 2),
                                 map.levels.size() - 1);
     }
-
     return places;
 }
 
 // More than the levels a map can have, its sides being ints.
-constexpr std::int32_t kMapLevels = 32;
+constexpr std::uint32_t kMapLevels = 32;
 
+// The rest of the setup, for a triangle about to be drawn.
 void finish(Setup& s) {
     const float side = s.backSeen ? -1.0F : 1.0F;
     MapPlaces places;
     std::int32_t shineKey = s.surface->reflectionIndex;
     if (s.surface->reflection != nullptr && s.surface->reflectionFromCamera) {
         places = mapPlaces(s, *s.surface->reflection);
-        shineKey = shineKey * kMapLevels + static_cast<std::int32_t>(places.level);
+        // Unsigned, so that no count of surfaces overflows it.
+        shineKey = static_cast<std::int32_t>(static_cast<std::uint32_t>(shineKey) * kMapLevels +
+                                             static_cast<std::uint32_t>(places.level));
     }
     for (std::size_t i = 0; i < 3; ++i) {
         VertexShading& p = *s.shading[i];

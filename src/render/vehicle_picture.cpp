@@ -490,6 +490,31 @@ void orient(const Face& face, const model::Vertex* vertices, const Surface* surf
     s.invDepth = (s.p[0]->invDepth + s.p[1]->invDepth + s.p[2]->invDepth) / 3.0F;
 }
 
+// How many of a texture's texels a triangle's corners at (u, v) span, and
+// how many samples it covers.
+struct Coverage {
+    double texels = 0, samples = 0;
+};
+
+Coverage coverageOf(const TextureState& texture, const std::array<float, 3>& u,
+                    const std::array<float, 3>& v, std::int64_t area) {
+    const Texels& full = texture.levels.front();
+    return {std::abs((double{u[1]} - u[0]) * (double{v[2]} - v[0]) -
+                     (double{v[1]} - v[0]) * (double{u[2]} - u[0])) *
+                full.width * full.height,
+            static_cast<double>(area) / static_cast<double>(kSub * kSub)};
+}
+
+// The level of the texture whose texels are about as many as the samples:
+// each level has a quarter of the texels of the one before.
+std::size_t levelOf(const TextureState& texture, Coverage c) {
+    if (!(c.texels > c.samples && c.samples > 0)) {
+        return 0;
+    }
+    return std::min(static_cast<std::size_t>(std::ilogb(c.texels / c.samples) / 2),
+                    texture.levels.size() - 1);
+}
+
 // San Andreas' map where a triangle's corners place it: each corner's place
 // on the map, and the level of the map that the triangle's samples would
 // take, so that where the places run far apart, near the outline, the map
@@ -509,16 +534,7 @@ MapPlaces mapPlaces(const Setup& s, const TextureState& map) {
         places.v[i] =
             std::clamp(s.surface->reflectionScaleY * p.reflectionV, -kMaxRepeats, kMaxRepeats);
     }
-    const Texels& full = map.levels.front();
-    const double texels =
-        std::abs((double{places.u[1]} - places.u[0]) * (double{places.v[2]} - places.v[0]) -
-                 (double{places.v[1]} - places.v[0]) * (double{places.u[2]} - places.u[0])) *
-        full.width * full.height;
-    const double samples = static_cast<double>(s.area) / static_cast<double>(kSub * kSub);
-    if (texels > samples && samples > 0) {
-        places.level = std::min(static_cast<std::size_t>(std::ilogb(texels / samples) / 2),
-                                map.levels.size() - 1);
-    }
+    places.level = levelOf(map, coverageOf(map, places.u, places.v, s.area));
     return places;
 }
 
@@ -569,18 +585,9 @@ void finish(Setup& s) {
     }
     s.stretched = false;
     if (const TextureState* t = s.surface->texture) {
-        const Texels& full = t->levels.front();
-        const double texels = std::abs((double{s.u[1]} - s.u[0]) * (double{s.v[2]} - s.v[0]) -
-                                       (double{s.v[1]} - s.v[0]) * (double{s.u[2]} - s.u[0])) *
-                              full.width * full.height;
-        const double samples = static_cast<double>(s.area) / static_cast<double>(kSub * kSub);
-        s.stretched = texels * kSamplesPerAxis * kSamplesPerAxis < samples;
-        s.texels = full;
-        if (texels > samples && samples > 0) {
-            // Each level has a quarter of the texels of the one before.
-            const auto level = static_cast<std::size_t>(std::ilogb(texels / samples) / 2);
-            s.texels = t->levels[std::min(level, t->levels.size() - 1)];
-        }
+        const Coverage c = coverageOf(*t, s.u, s.v, s.area);
+        s.stretched = c.texels * kSamplesPerAxis * kSamplesPerAxis < c.samples;
+        s.texels = t->levels[levelOf(*t, c)];
     }
 }
 
